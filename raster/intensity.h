@@ -1,0 +1,31 @@
+#pragma once
+// Intensity accumulation and decay. Additions stop at 255, subtractions at 0.
+
+#include <cstdint>
+
+#include "types.h"
+
+namespace raster {
+
+// Whole-picture routines: the picture is one run of height * width bytes from
+// entry 0 (stride == width, entry 0 at the lowest address). Height or width 0: no-op.
+
+// Every pixel loses the low byte of amount, stopping at 0.
+void Fade(RowTable rows, std::int32_t height, std::int32_t width, std::int32_t amount);
+// Every pixel steps down by one within its band of 32; a pixel on a band floor becomes 0.
+void DecayMask31(RowTable rows, std::int32_t height, std::int32_t width);
+// The same with bands of 64.
+void DecayMask63(RowTable rows, std::int32_t height, std::int32_t width);
+
+// Adds to columns x .. x+1 of rows y .. y+1.
+void AddDot2x2(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value);
+// Centre (x+1, y) gains v, its edge neighbours v/2, its corners v/4.
+// Footprint: columns x .. x+2, rows y-1 .. y+1.
+void AddSoftDot3x3(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value);
+void AddPixel(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value);
+void IncPixel(RowTable rows, std::int32_t x, std::int32_t y);
+void DecPixel(RowTable rows, std::int32_t x, std::int32_t y);
+// Pixel (x, y), widened without sign: 0 .. 255.
+std::int32_t GetPixel(RowTable rows, std::int32_t x, std::int32_t y);
+
+}  // namespace raster
