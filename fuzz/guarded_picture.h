@@ -11,15 +11,26 @@
 //   FramedDown the same rows through a table whose entry 0 is the top row, so the
 //              stride is negative.
 // Every layout has kFrame guard bytes below the first and after the last pixel.
+// Under AddressSanitizer the guard bytes are also poisoned while the kit runs, so
+// that reading them, not only writing them, is reported (to the granularity that
+// the sanitizer can mark).
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "raster/types.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define FUZZ_POISONING 1
+#endif
+#endif
 
 namespace fuzzraster {
 
@@ -44,7 +55,20 @@ public:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 inPicture_[Offset(x, y)] = 1;
+        for (std::size_t i = 0; i < block_.size();) {  // maximal runs of guard bytes
+            std::size_t j = i;
+            while (j < block_.size() && inPicture_[j] == inPicture_[i])
+                ++j;
+            if (inPicture_[i] == 0)
+                guardRuns_.emplace_back(i, j - i);
+            i = j;
+        }
+        Poison(true);
     }
+
+    ~GuardedPicture() { Poison(false); }
+    GuardedPicture(const GuardedPicture&) = delete;
+    GuardedPicture& operator=(const GuardedPicture&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -61,7 +85,9 @@ public:
     // Starts a call: snapshot of the block, empty footprint.
     void Begin()
     {
+        Poison(false);
         before_ = block_;
+        Poison(true);
         std::fill(allowed_.begin(), allowed_.end(), 0);
     }
     void Allow(int x, int y) { allowed_[Offset(x, y)] = 1; }
@@ -70,8 +96,9 @@ public:
 
     // Ends a call: aborts with a description if a guard byte or a pixel outside the
     // footprint changed.
-    void Check(const char* routine) const
+    void Check(const char* routine)
     {
+        Poison(false);
         for (std::size_t i = 0; i < block_.size(); ++i) {
             if (block_[i] == before_[i] || allowed_[i] != 0)
                 continue;
@@ -79,11 +106,25 @@ public:
                 Fail(routine, "wrote a guard byte", i);
             Fail(routine, "changed a pixel outside its footprint", i);
         }
+        Poison(true);
     }
 
     std::uint8_t Before(int x, int y) const { return before_[Offset(x, y)]; }
 
 private:
+    // Marks every guard byte as poisoned or not.
+    void Poison([[maybe_unused]] bool on)
+    {
+#ifdef FUZZ_POISONING
+        for (const auto& [start, length] : guardRuns_) {
+            if (on)
+                ASAN_POISON_MEMORY_REGION(block_.data() + start, length);
+            else
+                ASAN_UNPOISON_MEMORY_REGION(block_.data() + start, length);
+        }
+#endif
+    }
+
     [[noreturn]] void Fail(const char* routine, const char* what, std::size_t i) const
     {
         const std::ptrdiff_t rel = static_cast<std::ptrdiff_t>(i) - kFrame;
@@ -102,6 +143,7 @@ private:
     std::vector<std::uint8_t> allowed_;
     std::vector<std::uint8_t> before_;
     std::vector<std::uint8_t*> table_;
+    std::vector<std::pair<std::size_t, std::size_t>> guardRuns_;
 };
 
 }  // namespace fuzzraster

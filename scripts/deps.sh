@@ -10,6 +10,9 @@ PACKAGES=(
   libbenchmark-dev        # Google Benchmark
   xvfb xauth              # a virtual X display for the GUI tests
   fonts-dejavu-core       # a sans face for the window font
+  clang libclang-rt-14-dev  # fuzz targets (libFuzzer, sanitizers)
+  clang-tidy clang-format   # static checks
+  libxcb1-dev             # fault tests: closing the window from outside
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")
 
