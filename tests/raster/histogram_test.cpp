@@ -109,6 +109,20 @@ TEST(Histogram, KeyKSelectsByteXPlusK)
     }
 }
 
+TEST(Histogram, KeysUseAllSixteenBits)
+{
+    // A 32 x 10 run of 320 counters; keys 256 and 300 at x 10 reach bytes 266 and 310,
+    // not the bytes 10 and 54 that their low bytes would name.
+    Picture pic(32, 10, 0, 0);
+    const std::vector<std::uint16_t> keys{256, 300};
+    const auto before = pic.Pixels();
+    raster::HistAdd(pic.rows(), keys.data(), 10, 2, 9);
+    EXPECT_EQ(pic.ChangedSince(before), (std::set<std::pair<int, int>>{{266 % 32, 266 / 32}, {310 % 32, 310 / 32}}));
+    EXPECT_EQ(pic.at(266 % 32, 266 / 32), 9);
+    EXPECT_EQ(pic.at(310 % 32, 310 / 32), 9);
+    EXPECT_TRUE(pic.CanaryIntact());
+}
+
 TEST(Histogram, ReadsOnlyEntryZero)
 {
     // Entries other than 0 point at a decoy that must stay untouched.
@@ -126,7 +140,7 @@ TEST(Histogram, ReadsOnlyEntryZero)
 
 TEST(Histogram, MatchesModelOnRandomKeys)
 {
-    constexpr int kBigWidth = 16, kBigHeight = 8, kBigRun = kBigWidth * kBigHeight;
+    constexpr int kBigWidth = 24, kBigHeight = 16, kBigRun = kBigWidth * kBigHeight;
     std::mt19937 rng(7305);
     const auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
