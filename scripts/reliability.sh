@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Reliability run: fuzzing, soak, stress and fault tests, each bounded in count and
+# time, then a closing table of what was run and survived.
+#
+#   scripts/reliability.sh            the full run (CI)
+#   scripts/reliability.sh --quick    the same steps with small counts (a smoke run)
+#
+# Steps:
+#   1. fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz/, each for a fixed
+#      number of runs or seconds, starting from the seed corpus in fuzz/corpus/;
+#   2. soak and stress through the real window (tests/soak) in build/;
+#   3. bad palette files through the real dialog, and closing the window at random
+#      moments in separate processes (tests/faults), in build-asan/ so that any
+#      sanitizer report fails the run.
+# Every test prints "RELIABILITY key value" lines; the table is made from them.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+quick=0
+if [ "${1:-}" = "--quick" ]; then quick=1; fi
+
+# Counts and time limits. The fuzzers stop at whichever limit comes first.
+if [ $quick -eq 1 ]; then
+  FUZZ_RUNS=20000;   FUZZ_SECONDS=20
+  SOAK_SWEEPS=20000; SOAK_BATCHES=4
+  PRESSES=500;       ALTERNATIONS=200; CLOSES=10
+else
+  FUZZ_RUNS=2000000; FUZZ_SECONDS=180
+  SOAK_SWEEPS=1000000; SOAK_BATCHES=20
+  PRESSES=10000;     ALTERNATIONS=10000; CLOSES=100
+fi
+
+logs=$(mktemp -d /tmp/varnello-reliability.XXXXXX)
+failures=()
+fail() { failures+=("$1"); echo "FAILED: $1"; }
+section() { echo; echo "=== $* ($(date -u +%H:%M:%S))"; }
+
+scripts/deps.sh
+
+# ---------------------------------------------------------------- 1. fuzzing
+section "fuzz: build"
+if CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz >"$logs/fuzz-cmake.log" 2>&1 &&
+   cmake --build build-fuzz -j 2 >"$logs/fuzz-build.log" 2>&1; then
+  for target in raster_fuzz palette_fuzz; do
+    exe=build-fuzz/$target
+    if [ ! -x "$exe" ]; then fail "$target not built"; continue; fi
+    name=${target%_fuzz}
+    work="$logs/corpus-$name"
+    mkdir -p "$work"
+    cp fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
+    section "fuzz: $target, at most $FUZZ_RUNS runs or $FUZZ_SECONDS s"
+    (cd "$logs" && "$root/$exe" -runs="$FUZZ_RUNS" -max_total_time="$FUZZ_SECONDS" -max_len=4096 \
+        -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$logs/$name-" \
+        "$work" >"$logs/$target.log" 2>&1)
+    rc=$?
+    tail -n 3 "$logs/$target.log"
+    runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1/p' "$logs/$target.log" | tail -1)
+    secs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\2/p' "$logs/$target.log" | tail -1)
+    if [ $rc -ne 0 ] || [ -z "$runs" ]; then
+      fail "$target (exit $rc; see the finding below)"
+      grep -m 5 -E 'ERROR|runtime error|footprint|guard|Pal' "$logs/$target.log" || true
+      ls "$logs"/"$name"-* 2>/dev/null
+      echo "RELIABILITY fuzz_$name FAILED" >>"$logs/results"
+    else
+      echo "RELIABILITY fuzz_$name $runs runs in $secs s" >>"$logs/results"
+    fi
+  done
+else
+  fail "fuzz build"; tail -n 30 "$logs/fuzz-cmake.log" "$logs/fuzz-build.log"
+fi
+
+# ---------------------------------------------------------------- 2 and 3. GUI tests
+run_test() {  # run_test BUILD-DIR EXECUTABLE [gtest filter]
+  local build=$1 exe=$2 filter=${3:-*}
+  local log="$logs/$(basename "$exe")-${filter//[^A-Za-z0-9]/_}.log"
+  section "$(basename "$exe") $filter"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/$exe" --gtest_filter="$filter" >"$log" 2>&1
+  local rc=$?
+  grep -E '^\[ *(OK|FAILED|PASSED) ' "$log" | tail -n 20
+  grep '^RELIABILITY ' "$log" >>"$logs/results"
+  if [ $rc -ne 0 ]; then
+    fail "$(basename "$exe") $filter (exit $rc)"
+    grep -E -B2 -A8 'Failure|ERROR|runtime error' "$log" | head -n 60
+  fi
+}
+
+section "build: normal"
+cmake -S . -B build >"$logs/build-cmake.log" 2>&1 && cmake --build build -j 2 >"$logs/build.log" 2>&1 ||
+  { fail "normal build"; tail -n 30 "$logs/build.log"; }
+section "build: sanitizers"
+cmake -S . -B build-asan -DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF >"$logs/asan-cmake.log" 2>&1 &&
+  cmake --build build-asan -j 2 >"$logs/asan-build.log" 2>&1 ||
+  { fail "sanitizer build"; tail -n 30 "$logs/asan-build.log"; }
+
+export VARNELLO_SOAK_SWEEPS=$SOAK_SWEEPS VARNELLO_SOAK_BATCHES=$SOAK_BATCHES
+export VARNELLO_PRESSES=$PRESSES VARNELLO_ALTERNATIONS=$ALTERNATIONS VARNELLO_CLOSES=$CLOSES
+
+if [ -x build/tests/soak/soak_tests ]; then
+  run_test build tests/soak/soak_tests
+else
+  fail "tests/soak not built"
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+if [ -x build-asan/tests/faults/fault_tests ]; then
+  run_test build-asan tests/faults/fault_tests
+else
+  fail "tests/faults not built"
+fi
+
+# ---------------------------------------------------------------- table
+value() { sed -n "s/^RELIABILITY $1 //p" "$logs/results" 2>/dev/null | tail -1; }
+row() { printf '  %-34s %s\n' "$1" "${2:-(not run)}"; }
+echo
+echo "================ reliability summary ================"
+row "fuzz raster kit" "$(value fuzz_raster)"
+row "fuzz palette loading" "$(value fuzz_palette)"
+row "soak sweeps (Run/Stop batches)" "$(value soak_sweeps)"
+row "soak resident memory start/end" "$(value soak_rss)"
+row "Run presses during a run" "$(value run_presses)"
+row "Alt+R auto-repeat key events" "$(value alt_r_repeats)"
+row "Run/Stop alternations" "$(value alternations)"
+row "closes survived (during Run)" "$(value closes_run)"
+row "closes survived (during Stop)" "$(value closes_stop)"
+row "bad palette inputs tried" "$(value bad_palettes)"
+echo "====================================================="
+echo "logs: $logs"
+if [ ${#failures[@]} -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failures[@]}"
+  exit 1
+fi
+echo "reliability: all passed"
