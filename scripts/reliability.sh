@@ -26,7 +26,7 @@ if [ $quick -eq 1 ]; then
   SOAK_SWEEPS=20000; SOAK_BATCHES=4
   PRESSES=500;       ALTERNATIONS=200; CLOSES=10
 else
-  FUZZ_RUNS=2000000; FUZZ_SECONDS=180
+  FUZZ_RUNS=5000000; FUZZ_SECONDS=150
   SOAK_SWEEPS=1000000; SOAK_BATCHES=20
   PRESSES=10000;     ALTERNATIONS=10000; CLOSES=100
 fi
@@ -75,7 +75,9 @@ run_test() {  # run_test BUILD-DIR EXECUTABLE [gtest filter]
   local build=$1 exe=$2 filter=${3:-*}
   local log="$logs/$(basename "$exe")-${filter//[^A-Za-z0-9]/_}.log"
   section "$(basename "$exe") $filter"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/$exe" --gtest_filter="$filter" >"$log" 2>&1
+  # Bounded in time as well as in count: a hang fails the step instead of CI.
+  timeout --kill-after=30 "${STEP_TIMEOUT:-2400}" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/$exe" --gtest_filter="$filter" >"$log" 2>&1
   local rc=$?
   grep -E '^\[ *(OK|FAILED|PASSED) ' "$log" | tail -n 20
   grep '^RELIABILITY ' "$log" >>"$logs/results"
@@ -125,7 +127,8 @@ row "Alt+R auto-repeat key events" "$(value alt_r_repeats)"
 row "Run/Stop alternations" "$(value alternations)"
 row "closes survived (during Run)" "$(value closes_run)"
 row "closes survived (during Stop)" "$(value closes_stop)"
-row "bad palette inputs tried" "$(value bad_palettes)"
+bad=$(grep -c '^RELIABILITY bad_palette_case ' "$logs/results" 2>/dev/null || true)
+row "bad palette inputs tried" "$([ "${bad:-0}" -gt 0 ] && echo "$bad cases (all as documented unless a failure is listed)")"
 echo "====================================================="
 echo "logs: $logs"
 if [ ${#failures[@]} -gt 0 ]; then

@@ -1,0 +1,250 @@
+// Bad palette files through the real dialog: LoadPalette of an image component shows
+// the file-open dialog, the name is typed into it as a user would, and the result is
+// checked byte for byte: the file's first min(length, 1024) bytes in Pal, the rest
+// of Pal as it was, PalFile the chosen name, and no message box at any point.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "drive.h"
+#include "file_dialog.h"
+#include "platform/vcl.h"
+#include "ximage3/palette_file.h"
+#include "ximage3/ximage3.h"
+
+namespace {
+
+// Counts message boxes as they are shown, and closes them so that a test that
+// provokes one fails instead of waiting for a user.
+class MessageBoxWatch : public QObject {
+public:
+    MessageBoxWatch() { qApp->installEventFilter(this); }
+    ~MessageBoxWatch() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(object)) {
+                ++shown;
+                QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+QByteArray Pattern(qsizetype length, int seed)
+{
+    QByteArray bytes(length, '\0');
+    for (qsizetype i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>((i * 31 + seed) & 0xFF);
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+AnsiString Ansi(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+enum class Outcome {
+    Read,       // accepted; Pal takes the expected bytes
+    Unopened,   // accepted; the file cannot be read, Pal unchanged
+    Cancelled,  // the dialog does not accept the name; PalFile and Pal unchanged
+};
+
+struct BadInput {
+    const char* name;
+    // Makes the input in `dir`; returns the name to type and the bytes a reader of
+    // it gets (only the first 1024 count).
+    std::function<QString(const QDir& dir, QByteArray& content)> make;
+    Outcome outcome;
+};
+
+const std::vector<BadInput>& BadInputs()
+{
+    static const std::vector<BadInput> inputs = {
+        {"empty file",
+         [](const QDir& d, QByteArray& c) {
+             c = {};
+             WriteFile(d.filePath("empty.pal"), c);
+             return d.filePath("empty.pal");
+         },
+         Outcome::Read},
+        {"1 byte",
+         [](const QDir& d, QByteArray& c) {
+             c = Pattern(1, 9);
+             WriteFile(d.filePath("one.pal"), c);
+             return d.filePath("one.pal");
+         },
+         Outcome::Read},
+        {"1023 bytes",
+         [](const QDir& d, QByteArray& c) {
+             c = Pattern(1023, 1);
+             WriteFile(d.filePath("short.pal"), c);
+             return d.filePath("short.pal");
+         },
+         Outcome::Read},
+        {"1024 bytes",
+         [](const QDir& d, QByteArray& c) {
+             c = Pattern(1024, 2);
+             WriteFile(d.filePath("exact.pal"), c);
+             return d.filePath("exact.pal");
+         },
+         Outcome::Read},
+        {"1025 bytes",
+         [](const QDir& d, QByteArray& c) {
+             c = Pattern(1025, 3);
+             WriteFile(d.filePath("long.pal"), c);
+             return d.filePath("long.pal");
+         },
+         Outcome::Read},
+        {"100 MB file (sparse)",
+         [](const QDir& d, QByteArray& c) {
+             c = Pattern(4096, 4);
+             const QString path = d.filePath("huge.pal");
+             WriteFile(path, c);
+             EXPECT_EQ(truncate(QFile::encodeName(path).constData(), 100LL * 1024 * 1024), 0);
+             return path;
+         },
+         Outcome::Read},
+        {"a folder",
+         [](const QDir& d, QByteArray& c) {
+             c = {};
+             d.mkdir("folder.pal");
+             return d.filePath("folder.pal");
+         },
+         Outcome::Cancelled},
+        {"a name that does not exist",
+         [](const QDir& d, QByteArray& c) {
+             c = {};
+             return d.filePath("missing.pal");
+         },
+         Outcome::Unopened},
+        {"spaces and non-ASCII in the name",
+         [](const QDir& d, QByteArray& c) {
+             c = Pattern(1024, 5);
+             const QString path = d.filePath(QString::fromUtf8("my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal"));
+             WriteFile(path, c);
+             return path;
+         },
+         Outcome::Read},
+        {"symbolic link to a file",
+         [](const QDir& d, QByteArray& c) {
+             c = Pattern(1024, 6);
+             WriteFile(d.filePath("target.pal"), c);
+             QFile::link(d.filePath("target.pal"), d.filePath("link.pal"));
+             return d.filePath("link.pal");
+         },
+         Outcome::Read},
+        {"dangling symbolic link",
+         [](const QDir& d, QByteArray& c) {
+             c = {};
+             QFile::link(d.filePath("gone.pal"), d.filePath("dangling.pal"));
+             return d.filePath("dangling.pal");
+         },
+         Outcome::Unopened},
+    };
+    return inputs;
+}
+
+class BadPalette : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
+{
+    const BadInput& input = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray content;
+    const QString typed = input.make(QDir(dir.path()), content);
+
+    TXImage3 image(nullptr);
+    for (std::size_t j = 0; j < image.Pal.size(); ++j)
+        image.Pal[j] = static_cast<std::uint8_t>(j * 7 + 200);
+    const PaletteSource before = image.Pal;
+    image.PalFile = "earlier.pal";
+
+    MessageBoxWatch boxes;
+    const std::size_t residentBefore = drive::ResidentBytes();
+    const std::uint64_t readBefore = drive::BytesRead();
+    const auto answer = drive::AnswerNextFileDialog(typed);
+    QElapsedTimer clock;
+    clock.start();
+    image.LoadPalette();
+    const qint64 elapsed = clock.elapsed();
+    const std::uint64_t bytesRead = drive::BytesRead() - readBefore;
+    const std::size_t residentAfter = drive::ResidentBytes();
+
+    ASSERT_TRUE(answer->seen) << "no file dialog";
+    EXPECT_EQ(answer->title.toStdString(), "Open Palette File");
+    EXPECT_EQ(answer->cancelled, input.outcome == Outcome::Cancelled);
+    EXPECT_EQ(boxes.shown, 0) << "a message box was shown";
+
+    if (input.outcome == Outcome::Cancelled) {
+        EXPECT_EQ(image.PalFile, "earlier.pal");
+    } else {
+        EXPECT_EQ(image.PalFile, Ansi(typed)) << "PalFile is the chosen name, as a full path";
+    }
+    const std::size_t read =
+        input.outcome == Outcome::Read ? std::min<std::size_t>(content.size(), kPaletteBytes) : 0;
+    for (std::size_t j = 0; j < kPaletteBytes; ++j) {
+        const std::uint8_t expected = j < read ? static_cast<std::uint8_t>(content[static_cast<qsizetype>(j)])
+                                               : before[j];
+        if (image.Pal[j] != expected) {
+            ADD_FAILURE() << "Pal[" << j << "] = " << int{image.Pal[j]} << ", expected " << int{expected};
+            break;
+        }
+    }
+    // Reading stops at byte 1024: whatever the stream buffers, nowhere near the
+    // file's 100 MB are read or held (the dialog's own listing reads a little too).
+    EXPECT_LT(bytesRead, 4u * 1024 * 1024) << "read " << bytesRead << " bytes";
+    EXPECT_LT(residentAfter, residentBefore + 16u * 1024 * 1024);
+    std::printf("bad palette input '%s': %llu bytes read, %lld ms, resident %+.1f MB\n", input.name,
+                static_cast<unsigned long long>(bytesRead), static_cast<long long>(elapsed),
+                (static_cast<double>(residentAfter) - static_cast<double>(residentBefore)) / (1024.0 * 1024.0));
+    std::printf("RELIABILITY bad_palette_case %s\n", input.name);
+}
+
+// The file-level reader on a folder (which the dialog will not hand over).
+TEST(BadPaletteReader, FolderLeavesPalUnchanged)
+{
+    QTemporaryDir dir;
+    PaletteSource pal;
+    pal.fill(0x5A);
+    ReadPaletteFile(Ansi(dir.path()), pal);
+    for (const std::uint8_t b : pal)
+        ASSERT_EQ(b, 0x5A);
+    std::printf("RELIABILITY bad_palette_case folder, read directly\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BadPalette, ::testing::ValuesIn(BadInputs()),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// Helpers for driving the running program's real window from a test: finding the
+// window and its buttons, clicking and pressing keys through QTest, posting actions
+// to the next pass of whatever event loop is running (the sweep loop's pump while a
+// run is going), counting those passes, and reading resident memory and stack depth.
+
+#include <QMetaObject>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QWidget;
+
+namespace drive {
+
+// The visible top-level window with this title, or null.
+QWidget* TopLevel(const QString& title);
+// The button of `window` whose caption is `caption` (mnemonic ampersand included).
+QAbstractButton* Button(QWidget* window, const QString& caption);
+
+// A left click in the middle of the button, as a user's.
+void Click(QAbstractButton* button);
+// One key event to the widget with the keyboard focus (or `fallback`), the way the
+// window system delivers it: shortcut override first, so that Alt + letter reaches
+// the button whose caption marks that letter.
+void Key(QWidget* fallback, bool press, int key, bool alt, bool autoRepeat);
+// The events of Alt + key held down: Alt, the key, then `repeats` auto-repeated
+// release/press pairs, the key's release and Alt's release; one step each.
+std::vector<std::function<void()>> HeldAltKey(QWidget* fallback, int key, int repeats);
+
+// Runs `action` in the next pass of the running event loop (queued, not now).
+void Post(std::function<void()> action);
+// Runs the steps one per pass of whatever event loop is running. Each step queues
+// the next before it runs, so a step that starts a loop of its own (a click on Run)
+// does not hold up the chain: the rest runs inside that loop's pump.
+void PostChain(std::vector<std::function<void()>> steps);
+// A chain step that holds the chain (passing its turn on to the next pass) until
+// `ready` returns true.
+std::function<void()> WaitUntil(std::function<bool()> ready);
+
+// Counts the passes of the event dispatcher: one per message pump, so one per sweep
+// while a sweep loop runs.
+class PumpCounter {
+public:
+    PumpCounter();
+    ~PumpCounter();
+    PumpCounter(const PumpCounter&) = delete;
+    PumpCounter& operator=(const PumpCounter&) = delete;
+
+    std::uint64_t count() const { return count_; }
+    // Called on every pass, after counting (replaces any earlier hook).
+    void OnPass(std::function<void(std::uint64_t)> hook) { hook_ = std::move(hook); }
+
+private:
+    std::uint64_t count_ = 0;
+    std::function<void(std::uint64_t)> hook_;
+    QMetaObject::Connection connection_;
+};
+
+// Resident set size of this process, in bytes.
+std::size_t ResidentBytes();
+// Bytes this process has read through read() and similar calls so far.
+std::uint64_t BytesRead();
+// An address on the current stack frame: smaller means deeper (the stack grows down).
+std::uintptr_t StackMark();
+
+}  // namespace drive

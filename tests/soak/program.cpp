@@ -1,0 +1,61 @@
+#include "program.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include "app/form1.h"
+#include "file_dialog.h"
+
+namespace drive {
+
+Program::Program(const QString& paletteFile) : application_(std::make_unique<TApplication>())
+{
+    Application->Initialize();
+    AnswerNextFileDialog(paletteFile);
+    Application->CreateForm(Form1);
+    Form1->Show();
+}
+
+Program::~Program()
+{
+    application_.reset();
+    Form1 = nullptr;
+}
+
+QWidget* Program::window() const
+{
+    return Form1->Widget();
+}
+
+QAbstractButton* Program::run() const
+{
+    return qobject_cast<QAbstractButton*>(Form1->Button1->Widget());
+}
+
+QAbstractButton* Program::stop() const
+{
+    return qobject_cast<QAbstractButton*>(Form1->Button2->Widget());
+}
+
+raster::RowTable Program::picture() const
+{
+    return Form1->xmg->Rows[0];
+}
+
+QString GreyPaletteFile()
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("varnello-test-grey.pal"));
+    if (!QFile::exists(path)) {
+        QByteArray bytes;
+        for (int n = 0; n < 256; ++n)
+            bytes.append(static_cast<char>(n)).append(static_cast<char>(n)).append(static_cast<char>(n)).append('\0');
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+    return path;
+}
+
+}  // namespace drive
