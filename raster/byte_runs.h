@@ -9,7 +9,7 @@
 //              place (a reference, so that wide vectors never cross a call
 //              boundary whose ABI depends on the target).
 // TransformRun applies it to n bytes: whole vectors first, the scalar form for the
-// last n mod width bytes. Cost: one load, a few ALU operations and one store per
+// bytes before the first aligned address and after the last whole vector. Cost: one load, a few ALU operations and one store per
 // vector; the loop is bound by memory bandwidth.
 
 #include <cstddef>
@@ -22,9 +22,9 @@ namespace raster::detail {
 template <int Width>
 using ByteVector __attribute__((vector_size(Width))) = std::uint8_t;
 
-// The same vector at any address: loads and stores through it are unaligned moves.
+// The same vector as a view of pixel bytes at a Width-aligned address.
 template <int Width>
-using UnalignedByteVector __attribute__((vector_size(Width), aligned(1), may_alias)) = std::uint8_t;
+using PixelBlock __attribute__((vector_size(Width), may_alias)) = std::uint8_t;
 
 // p - d, stopping at 0.
 struct FadeBytes {
@@ -63,10 +63,16 @@ template <int Width, class Op>
 inline __attribute__((always_inline)) void TransformRunWith(std::uint8_t* run, std::size_t n, Op op)
 {
     using V = ByteVector<Width>;
-    using U = UnalignedByteVector<Width>;
+    using P = PixelBlock<Width>;
+    // Bytes up to the first Width-aligned address one at a time, so that no vector
+    // store below straddles two cache lines.
+    const auto misalignment = reinterpret_cast<std::uintptr_t>(run) % Width;
+    const std::size_t head = misalignment == 0 ? 0 : Width - misalignment;
     std::size_t i = 0;
+    for (; i < head && i < n; ++i)
+        run[i] = op.Scalar(run[i]);
     for (; i + 4 * Width <= n; i += 4 * Width) {
-        U* at = reinterpret_cast<U*>(run + i);
+        P* at = reinterpret_cast<P*>(run + i);
         V a = at[0], b = at[1], c = at[2], d = at[3];
         op.Vector(a);
         op.Vector(b);
@@ -78,7 +84,7 @@ inline __attribute__((always_inline)) void TransformRunWith(std::uint8_t* run, s
         at[3] = d;
     }
     for (; i + Width <= n; i += Width) {
-        U* at = reinterpret_cast<U*>(run + i);
+        P* at = reinterpret_cast<P*>(run + i);
         V a = *at;
         op.Vector(a);
         *at = a;

@@ -237,31 +237,40 @@ TEST(WholePicture, MatchesScalarTwinOnRandomPictures)
             }
 }
 
-// Each vector width of the run kernel against the scalar twin, on bare runs.
+// Each vector width of the run kernel against the scalar twin, on bare runs that
+// start at every offset from a 64-byte boundary, with a canary byte on each side.
 template <int Width, class Op>
-void CompareKernel(std::mt19937& rng, Op op, std::size_t n)
+void CompareKernel(std::mt19937& rng, Op op, std::size_t n, std::size_t offset)
 {
-    std::vector<std::uint8_t> run = RandomBytes(rng, n + 2);
-    run.front() = run.back() = rastertest::kCanary;
-    std::vector<std::uint8_t> expected = run;
-    raster::detail::TransformRunScalar(expected.data() + 1, n, op);
-    raster::detail::TransformRunWith<Width>(run.data() + 1, n, op);
-    ASSERT_EQ(run, expected) << "width " << Width << ", length " << n;
+    std::vector<std::uint8_t> buffer = RandomBytes(rng, n + 3 * 64);
+    const auto base = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::size_t start = (64 - base % 64) % 64 + 64 + offset;  // run's offset in buffer
+    buffer[start - 1] = rastertest::kCanary;
+    buffer[start + n] = rastertest::kCanary;
+    std::vector<std::uint8_t> expected = buffer;
+    raster::detail::TransformRunScalar(expected.data() + start, n, op);
+    raster::detail::TransformRunWith<Width>(buffer.data() + start, n, op);
+    ASSERT_EQ(buffer, expected) << "width " << Width << ", length " << n << ", offset " << offset;
 }
 
 TEST(RunKernel, EveryWidthMatchesScalarTwin)
 {
     std::mt19937 rng(77);
-    for (std::size_t n = 0; n <= 300; ++n)
+    for (std::size_t n = 0; n <= 400; ++n) {
+        const std::size_t offset = n % 64;
         for (int amount = 0; amount < 256; amount += 17) {
             const raster::detail::FadeBytes fade{static_cast<std::uint8_t>(amount)};
-            CompareKernel<16>(rng, fade, n);
-            CompareKernel<32>(rng, fade, n);
-            CompareKernel<64>(rng, fade, n);
-            CompareKernel<16>(rng, raster::detail::DecayBytes<31>{}, n);
-            CompareKernel<32>(rng, raster::detail::DecayBytes<63>{}, n);
-            CompareKernel<64>(rng, raster::detail::DecayBytes<31>{}, n);
+            CompareKernel<16>(rng, fade, n, offset);
+            CompareKernel<32>(rng, fade, n, offset);
+            CompareKernel<64>(rng, fade, n, offset);
         }
+        CompareKernel<16>(rng, raster::detail::DecayBytes<31>{}, n, offset);
+        CompareKernel<32>(rng, raster::detail::DecayBytes<63>{}, n, offset);
+        CompareKernel<64>(rng, raster::detail::DecayBytes<31>{}, n, offset);
+        CompareKernel<16>(rng, raster::detail::DecayBytes<63>{}, n, 63 - offset);
+        CompareKernel<32>(rng, raster::detail::DecayBytes<31>{}, n, 63 - offset);
+        CompareKernel<64>(rng, raster::detail::DecayBytes<63>{}, n, 63 - offset);
+    }
 }
 
 // ---------------------------------------------------------------- deposits
