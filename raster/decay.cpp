@@ -2,9 +2,14 @@
 //
 // Each walks the picture as one run of height * width bytes from entry 0 and
 // applies a per-byte transform from byte_runs.h. On x86-64 the run is processed
-// with 32-byte vectors when the processor has AVX2 (checked once), else with the
-// 16-byte vectors every x86-64 has; other targets get the same code at 16 bytes,
-// lowered by the compiler to whatever the target offers.
+// with 64-byte vectors where the processor has AVX-512BW, 32-byte ones where it
+// has AVX2, else with the 16-byte vectors every x86-64 has (checked once per
+// transform); other targets get the 16-byte form, lowered by the compiler to what
+// the target offers. The width matters (bench/raster, 240,000 bytes in L2): with
+// 16-byte vectors a fade takes about 2.5 to 3 times as long as memset over the
+// same bytes, with 32-byte ones about 1.5 times, with 64-byte ones about as long.
+// Vector stores are aligned (see TransformRunWith): unaligned ones straddling
+// cache lines cost about half the speed again.
 
 #include <cassert>
 #include <cstddef>
@@ -18,32 +23,52 @@ namespace raster {
 
 namespace {
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VARNELLO_RASTER_AVX2_DISPATCH 1
+// One kernel per transform, chosen on first use from what the processor offers.
+template <class Op>
+using RunKernel = void (*)(std::uint8_t* run, std::size_t n, Op op);
 
 template <class Op>
-__attribute__((target("avx2"))) void TransformRunAvx2(std::uint8_t* run, std::size_t n, Op op)
+void TransformRun16(std::uint8_t* run, std::size_t n, Op op)
+{
+    detail::TransformRunWith<16>(run, n, op);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <class Op>
+__attribute__((target("avx2"))) void TransformRun32(std::uint8_t* run, std::size_t n, Op op)
 {
     detail::TransformRunWith<32>(run, n, op);
 }
 
-bool HasAvx2()
+template <class Op>
+__attribute__((target("avx512bw"))) void TransformRun64(std::uint8_t* run, std::size_t n, Op op)
 {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    detail::TransformRunWith<64>(run, n, op);
+}
+
+template <class Op>
+RunKernel<Op> ChooseKernel()
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw"))
+        return &TransformRun64<Op>;
+    if (__builtin_cpu_supports("avx2"))
+        return &TransformRun32<Op>;
+    return &TransformRun16<Op>;
+}
+#else
+template <class Op>
+RunKernel<Op> ChooseKernel()
+{
+    return &TransformRun16<Op>;
 }
 #endif
 
 template <class Op>
 void TransformRun(std::uint8_t* run, std::size_t n, Op op)
 {
-#ifdef VARNELLO_RASTER_AVX2_DISPATCH
-    if (HasAvx2()) {
-        TransformRunAvx2(run, n, op);
-        return;
-    }
-#endif
-    detail::TransformRunWith<16>(run, n, op);
+    static const RunKernel<Op> kernel = ChooseKernel<Op>();
+    kernel(run, n, op);
 }
 
 // The picture's run length; 0 when either size is 0 or negative.

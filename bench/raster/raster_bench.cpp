@@ -89,8 +89,8 @@ void BM_DecayMask63(benchmark::State& state)
     SetPictureBytes(state);
 }
 
-// For comparison: the same fade one byte at a time, and with the 16-byte vectors
-// that every x86-64 has (the path taken without AVX2).
+// For comparison: the same fade one byte at a time, and at each vector width the
+// kit can choose (16 bytes is the path every x86-64 can take).
 void BM_FadeScalarTwin(benchmark::State& state)
 {
     Bitmap bmp;
@@ -101,15 +101,52 @@ void BM_FadeScalarTwin(benchmark::State& state)
     SetPictureBytes(state);
 }
 
-void BM_Fade16ByteVectors(benchmark::State& state)
+void FadeWith16(std::uint8_t* run)
 {
+    raster::detail::TransformRunWith<16>(run, kBytes, raster::detail::FadeBytes{2});
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void FadeWith32(std::uint8_t* run)
+{
+    raster::detail::TransformRunWith<32>(run, kBytes, raster::detail::FadeBytes{2});
+}
+
+__attribute__((target("avx512bw"))) void FadeWith64(std::uint8_t* run)
+{
+    raster::detail::TransformRunWith<64>(run, kBytes, raster::detail::FadeBytes{2});
+}
+#define VARNELLO_BENCH_WIDE_VECTORS 1
+#endif
+
+template <void (*FadeRun)(std::uint8_t*)>
+void FadeVectorWidth(benchmark::State& state, bool supported)
+{
+    if (!supported) {
+        state.SkipWithError("processor lacks the instructions");
+        return;
+    }
     Bitmap bmp;
     for (auto _ : state) {
-        raster::detail::TransformRunWith<16>(bmp.data(), kBytes, raster::detail::FadeBytes{2});
+        FadeRun(bmp.data());
         benchmark::ClobberMemory();
     }
     SetPictureBytes(state);
 }
+
+void BM_Fade16ByteVectors(benchmark::State& state) { FadeVectorWidth<FadeWith16>(state, true); }
+#ifdef VARNELLO_BENCH_WIDE_VECTORS
+void BM_Fade32ByteVectors(benchmark::State& state)
+{
+    FadeVectorWidth<FadeWith32>(state, __builtin_cpu_supports("avx2"));
+}
+void BM_Fade64ByteVectors(benchmark::State& state)
+{
+    FadeVectorWidth<FadeWith64>(state, __builtin_cpu_supports("avx512bw"));
+}
+BENCHMARK(BM_Fade32ByteVectors);
+BENCHMARK(BM_Fade64ByteVectors);
+#endif
 
 // One sweep's deposits: 599 dots along a step-like trace.
 void BM_AddDot2x2Sweep(benchmark::State& state)
@@ -175,7 +212,8 @@ public:
                     memset->wall / 1e3, memset->cpu / 1e3);
         std::printf("  %-22s %10s %10s %8s %8s\n", "", "wall us", "CPU us", "wall x", "CPU x");
         for (const char* name : {"BM_Fade", "BM_DecayMask31", "BM_DecayMask63", "BM_FadeScalarTwin",
-                                 "BM_Fade16ByteVectors", "BM_AddDot2x2Sweep", "BM_DrawGrid"})
+                                 "BM_Fade16ByteVectors", "BM_Fade32ByteVectors", "BM_Fade64ByteVectors",
+                                 "BM_AddDot2x2Sweep", "BM_DrawGrid"})
             if (const auto t = Find(name))
                 std::printf("  %-22s %10.2f %10.2f %8.2f %8.2f\n", name, t->wall / 1e3, t->cpu / 1e3,
                             t->wall / memset->wall, t->cpu / memset->cpu);
