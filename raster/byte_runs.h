@@ -8,9 +8,10 @@
 //   Vector(v)  every byte of a GCC/Clang vector of any width, branch-free, in
 //              place (a reference, so that wide vectors never cross a call
 //              boundary whose ABI depends on the target).
-// TransformRun applies it to n bytes: whole vectors first, the scalar form for the
-// bytes before the first aligned address and after the last whole vector. Cost: one load, a few ALU operations and one store per
-// vector; the loop is bound by memory bandwidth.
+// TransformRunWith applies it to n bytes: the scalar form up to the first
+// vector-aligned address, then whole aligned vectors, then the scalar form for the
+// rest. Cost: one load, a few ALU operations and one store per vector; the loop is
+// bound by memory bandwidth.
 
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -67,6 +68,9 @@ struct ValueCase {
     std::vector<std::uint8_t> before, after;
 };
 
+// Names the case in test listings.
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<ValueCase>& ValueCases()
 {
     static const std::vector<ValueCase> cases{
@@ -120,6 +124,9 @@ struct RepeatCase {
     std::int32_t amount;
     int callsToClear;
 };
+
+// Names the case in test listings.
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
 
 const RepeatCase kRepeatCases[] = {
     {"fade by 4", Routine::Fade, 4, 64},
@@ -275,7 +282,7 @@ TEST(RunKernel, EveryWidthMatchesScalarTwin)
 
 // ---------------------------------------------------------------- deposits
 
-// (x, y, value) relative offsets of a deposit
+// One footprint pixel: its offset from the anchor, its value before and after.
 struct Deposit {
     int dx, dy;
     int before, after;
@@ -287,6 +294,9 @@ struct DepositCase {
     std::uint16_t value;
     std::vector<Deposit> pixels;  // the whole footprint
 };
+
+// Names the case in test listings.
+void PrintTo(const DepositCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<DepositCase>& DepositCases()
 {
@@ -379,6 +389,9 @@ struct PixelCase {
     std::uint16_t value;
     std::uint8_t before, after;
 };
+
+// Names the case in test listings.
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
 
 const PixelCase kPixelCases[] = {
     {"add low byte only", PixelOp::Add, 0x0110, 100, 116},

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,6 +59,9 @@ struct LineCase {
     int lo, hi;    // expected covered range along the line
     std::uint8_t written;
 };
+
+// Names the case in test listings.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 const LineCase kLineCases[] = {
     {"single pixel", 4, 3, 4, 7, 4, 4, 7},
@@ -161,6 +165,9 @@ struct GridCase {
     int width, height, vcount, hcount;
     std::vector<int> rowsDrawn, columnsDrawn;
 };
+
+// Names the case in test listings.
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<GridCase>& GridCases()
 {
