@@ -69,6 +69,32 @@ private:
     std::string displayFault_ = "Stop never pressed";
 };
 
+// The held Alt+R below only means something if Alt+R reaches Run: while idle it
+// starts a run, which Stop then ends.
+TEST(Stress, AltRStartsARun)
+{
+    const auto idle = drive::Snapshot(program->picture());
+    auto state = std::make_shared<std::pair<bool, bool>>(false, false);  // stopped, given up
+    std::vector<std::function<void()>> steps = drive::HeldAltKey(program->window(), Qt::Key_R, 0);
+    // A sweep has drawn: the run is going.
+    steps.emplace_back(drive::WaitUntil(
+        [state, idle] { return state->second || drive::Snapshot(program->picture()) != idle; }));
+    steps.emplace_back([state] {
+        if (state->second)
+            return;
+        state->first = true;
+        drive::Click(program->stop());
+    });
+    drive::PostChain(std::move(steps));
+    QElapsedTimer clock;
+    clock.start();
+    while (!state->first && clock.elapsed() < 10000)
+        QTest::qWait(10);
+    state->second = true;
+    EXPECT_TRUE(state->first) << "Alt+R did not start a run";
+    EXPECT_EQ(drive::NotGridOnly(program->picture()), "");
+}
+
 TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
 {
     const auto presses = static_cast<int>(Setting("VARNELLO_PRESSES", 200));
@@ -135,7 +161,7 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
     QTest::qWait(500);
     EXPECT_FALSE(drawing) << "a sweep loop was still drawing after Stop";
 
-    std::printf("RELIABILITY run_presses %d clicks during one run, %llu sweeps, stack %zu bytes deepest\n",
+    std::printf("RELIABILITY run_presses %d clicks during one run, %llu sweeps, stack growth %zu bytes\n",
                 clicked, static_cast<unsigned long long>(pumps.count()), static_cast<std::size_t>(growth));
     std::printf("RELIABILITY alt_r_repeats %d key events (%d auto-repeated presses)\n", keyEvents, repeats);
 }
