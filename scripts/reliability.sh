@@ -88,11 +88,12 @@ run_test() {  # run_test BUILD-DIR EXECUTABLE [gtest filter]
 }
 
 section "build: normal"
-cmake -S . -B build >"$logs/build-cmake.log" 2>&1 && cmake --build build -j 2 >"$logs/build.log" 2>&1 ||
+cmake -S . -B build >"$logs/build-cmake.log" 2>&1 &&
+  cmake --build build -j 2 --target soak_tests >"$logs/build.log" 2>&1 ||
   { fail "normal build"; tail -n 30 "$logs/build.log"; }
 section "build: sanitizers"
 cmake -S . -B build-asan -DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF >"$logs/asan-cmake.log" 2>&1 &&
-  cmake --build build-asan -j 2 >"$logs/asan-build.log" 2>&1 ||
+  cmake --build build-asan -j 2 --target fault_tests close_child >"$logs/asan-build.log" 2>&1 ||
   { fail "sanitizer build"; tail -n 30 "$logs/asan-build.log"; }
 
 export VARNELLO_SOAK_SWEEPS=$SOAK_SWEEPS VARNELLO_SOAK_BATCHES=$SOAK_BATCHES
