@@ -41,8 +41,8 @@ public:
     static constexpr int kFrame = 8;
 
     GuardedPicture(int width, int height, Layout layout, std::uint8_t guard)
-        : width_(width), height_(height), layout_(layout),
-          margin_(layout == Layout::Flat ? 0 : kFrame), stride_(width + 2 * margin_),
+        : width_(width), height_(height), layout_(layout), margin_(layout == Layout::Flat ? 0 : kFrame),
+          stride_(width + 2 * margin_),
           block_(static_cast<std::size_t>(stride_) * height + 2 * kFrame, guard),
           inPicture_(block_.size(), 0), allowed_(block_.size(), 0)
     {

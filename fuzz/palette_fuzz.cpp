@@ -52,10 +52,11 @@ struct GuardedPal {
     }
 };
 
-[[noreturn]] void Fail(const char* what, std::size_t index, unsigned expected, unsigned got, std::size_t length)
+[[noreturn]] void Fail(const char* what, std::size_t index, unsigned expected, unsigned got,
+                       std::size_t length)
 {
-    std::fprintf(stderr, "palette read of a %zu-byte file: %s at %zu: expected %u, got %u\n", length, what, index,
-                 expected, got);
+    std::fprintf(stderr, "palette read of a %zu-byte file: %s at %zu: expected %u, got %u\n", length, what,
+                 index, expected, got);
     std::abort();
 }
 

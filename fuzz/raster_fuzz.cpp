@@ -270,8 +270,8 @@ const std::vector<Stamp>& Stamps()
         {"PutRound5x5", EightBit<raster::PutRound5x5>, Shape::Rows({1, 0, 0, 0, 1}, 5, 5), Direction::Up,
          false},
         {"PutDot6x6", EightBit<raster::PutDot6x6>, Shape::Rect(6, 6), Direction::Up, false},
-        {"PutRound6x6", EightBit<raster::PutRound6x6>, Shape::Rows({2, 1, 0, 0, 1, 2}, 6, 6),
-         Direction::Up, false},
+        {"PutRound6x6", EightBit<raster::PutRound6x6>, Shape::Rows({2, 1, 0, 0, 1, 2}, 6, 6), Direction::Up,
+         false},
         {"AddDot2x2", raster::AddDot2x2, Shape::Rect(2, 2), Direction::Up, true},
         {"AddCross", raster::AddCross, Shape::Plus(0), Direction::Up, true},
         {"AddPixel", raster::AddPixel, Shape::Rect(1, 1), Direction::Up, true},
@@ -279,11 +279,14 @@ const std::vector<Stamp>& Stamps()
         {"XorPixel", raster::XorPixel, Shape::Rect(1, 1), Direction::Up, false},
         {"HalvePixel", raster::HalvePixel, Shape::Rect(1, 1), Direction::Up, false},
         {"DoublePixel", raster::DoublePixel, Shape::Rect(1, 1), Direction::Up, false},
-        {"IncPixel", [](RowTable r, std::int32_t x, std::int32_t y, std::uint16_t) { raster::IncPixel(r, x, y); },
+        {"IncPixel",
+         [](RowTable r, std::int32_t x, std::int32_t y, std::uint16_t) { raster::IncPixel(r, x, y); },
          Shape::Rect(1, 1), Direction::Up, true},
-        {"DecPixel", [](RowTable r, std::int32_t x, std::int32_t y, std::uint16_t) { raster::DecPixel(r, x, y); },
+        {"DecPixel",
+         [](RowTable r, std::int32_t x, std::int32_t y, std::uint16_t) { raster::DecPixel(r, x, y); },
          Shape::Rect(1, 1), Direction::Down, true},
-        {"NegPixel", [](RowTable r, std::int32_t x, std::int32_t y, std::uint16_t) { raster::NegPixel(r, x, y); },
+        {"NegPixel",
+         [](RowTable r, std::int32_t x, std::int32_t y, std::uint16_t) { raster::NegPixel(r, x, y); },
          Shape::Rect(1, 1), Direction::Up, false},
     };
     return stamps;
@@ -597,12 +600,30 @@ bool CallHistogram(Input& in, GuardedPicture& pic)
 using Caller = bool (*)(Input&, GuardedPicture&);
 
 constexpr std::array<Caller, 24> kCallers = {
-    CallHLine,           CallVLine,           CallDrawGrid,         CallFade,
-    CallDecayMask31,     CallDecayMask63,     CallStamp,            CallStamp,
-    CallStamp,           CallAddSoftDot3x3,   CallGetPixel,         CallMapPixel,
-    CallAddVBar4,        CallHLinePattern,    CallVLinePattern,     CallHLineShade,
-    CallPlotColumns,     CallPlotPoints,      CallPlotPointsColored, CallPolylinePattern,
-    CallPolylinePatternStep, CallCountPatternSteps, CallHistogram, CallStamp,
+    CallHLine,
+    CallVLine,
+    CallDrawGrid,
+    CallFade,
+    CallDecayMask31,
+    CallDecayMask63,
+    CallStamp,
+    CallStamp,
+    CallStamp,
+    CallAddSoftDot3x3,
+    CallGetPixel,
+    CallMapPixel,
+    CallAddVBar4,
+    CallHLinePattern,
+    CallVLinePattern,
+    CallHLineShade,
+    CallPlotColumns,
+    CallPlotPoints,
+    CallPlotPointsColored,
+    CallPolylinePattern,
+    CallPolylinePatternStep,
+    CallCountPatternSteps,
+    CallHistogram,
+    CallStamp,
 };
 
 }  // namespace
@@ -616,8 +637,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto guard = in.ConsumeIntegral<std::uint8_t>();
     GuardedPicture pic(width, height, layout, guard);
 
-    const std::vector<std::uint8_t> start = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(
-        0, static_cast<std::size_t>(width) * height));
+    const std::vector<std::uint8_t> start = in.ConsumeBytes<std::uint8_t>(
+        in.ConsumeIntegralInRange<std::size_t>(0, static_cast<std::size_t>(width) * height));
     std::size_t i = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x, ++i)

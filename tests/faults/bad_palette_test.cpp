@@ -146,7 +146,8 @@ const std::vector<BadInput>& BadInputs()
         {"spaces and non-ASCII in the name",
          [](const QDir& d, QByteArray& c) {
              c = Pattern(1024, 5);
-             const QString path = d.filePath(QString::fromUtf8("my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal"));
+             const QString path =
+                 d.filePath(QString::fromUtf8("my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal"));
              WriteFile(path, c);
              return path;
          },
@@ -210,8 +211,8 @@ TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
     const std::size_t read =
         input.outcome == Outcome::Read ? std::min<std::size_t>(content.size(), kPaletteBytes) : 0;
     for (std::size_t j = 0; j < kPaletteBytes; ++j) {
-        const std::uint8_t expected = j < read ? static_cast<std::uint8_t>(content[static_cast<qsizetype>(j)])
-                                               : before[j];
+        const std::uint8_t expected =
+            j < read ? static_cast<std::uint8_t>(content[static_cast<qsizetype>(j)]) : before[j];
         if (image.Pal[j] != expected) {
             ADD_FAILURE() << "Pal[" << j << "] = " << int{image.Pal[j]} << ", expected " << int{expected};
             break;
@@ -225,7 +226,8 @@ TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
         EXPECT_LT(residentAfter, residentBefore + 48u * 1024 * 1024);
     std::printf("bad palette input '%s': %llu bytes read, %lld ms, resident %+.1f MB\n", input.name,
                 static_cast<unsigned long long>(bytesRead), static_cast<long long>(elapsed),
-                (static_cast<double>(residentAfter) - static_cast<double>(residentBefore)) / (1024.0 * 1024.0));
+                (static_cast<double>(residentAfter) - static_cast<double>(residentBefore)) /
+                    (1024.0 * 1024.0));
     std::printf("RELIABILITY bad_palette_case %s\n", input.name);
 }
 

@@ -92,8 +92,8 @@ std::string ReadAll(const std::string& path)
 
 bool HasSanitizerReport(const std::string& log)
 {
-    for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                               "UndefinedBehaviorSanitizer"})
+    for (const char* marker :
+         {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
         if (log.find(marker) != std::string::npos)
             return true;
     return false;
@@ -102,7 +102,8 @@ bool HasSanitizerReport(const std::string& log)
 Ending CloseOnce(const Closing& closing, int index)
 {
     Ending ending;
-    const std::string logPath = "/tmp/varnello-close-" + std::to_string(getpid()) + "-" + std::to_string(index);
+    const std::string logPath =
+        "/tmp/varnello-close-" + std::to_string(getpid()) + "-" + std::to_string(index);
     int report[2];
     if (pipe(report) != 0) {
         ending.problem = "no pipe";
@@ -185,9 +186,10 @@ TEST(Close, AtRandomMomentsDuringRunAndDuringStop)
         if (ending.problem.empty()) {
             (closing.duringStop ? survivedStop : survivedRun) += 1;
         } else {
-            ADD_FAILURE() << "process " << i << " closed " << (closing.duringStop ? "during Stop" : "during Run")
-                          << " (sweeps before Stop " << closing.sweepsBeforeStop << ", delay "
-                          << closing.delayMs << " ms): " << ending.problem << "\n"
+            ADD_FAILURE() << "process " << i << " closed "
+                          << (closing.duringStop ? "during Stop" : "during Run") << " (sweeps before Stop "
+                          << closing.sweepsBeforeStop << ", delay " << closing.delayMs
+                          << " ms): " << ending.problem << "\n"
                           << ending.log.substr(0, 4000);
         }
     }

@@ -102,13 +102,13 @@ void PostChain(std::vector<std::function<void()>> steps)
 }
 
 PumpCounter::PumpCounter()
-    : connection_(QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [this] {
-          ++count_;
-          if (hook_)
-              hook_(count_);
-      }))
-{
-}
+    : connection_(
+          QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [this] {
+              ++count_;
+              if (hook_)
+                  hook_(count_);
+          }))
+{}
 
 PumpCounter::~PumpCounter()
 {

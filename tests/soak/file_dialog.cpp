@@ -39,7 +39,8 @@ void Poll(const QString& typedName, const std::shared_ptr<DialogAnswer>& answer,
     QFileDialog* dialog = OpenFileDialog();
     if (dialog == nullptr || !dialog->isVisible()) {
         if (attempt < 1000)
-            QTimer::singleShot(10, qApp, [answer, typedName, attempt] { Poll(typedName, answer, attempt + 1); });
+            QTimer::singleShot(10, qApp,
+                               [answer, typedName, attempt] { Poll(typedName, answer, attempt + 1); });
         return;
     }
     DialogAnswer& result = *answer;

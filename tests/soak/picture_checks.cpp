@@ -7,7 +7,7 @@ namespace drive {
 namespace {
 
 constexpr std::array<int, 9> kGridRows = {0, 50, 100, 150, 200, 249, 299, 349, 399};
-constexpr std::array<int, 15> kGridColumns = {0, 43, 86, 128, 171, 214, 257, 299,
+constexpr std::array<int, 15> kGridColumns = {0,   43,  86,  128, 171, 214, 257, 299,
                                               342, 385, 428, 471, 513, 556, 599};
 
 std::uint8_t Pixel(raster::RowTable rows, int x, int y)
@@ -84,13 +84,13 @@ std::string NotPersistenceDisplay(raster::RowTable rows)
     // row 300 well after it.
     for (const int x : {30, 70, 150, 200}) {
         if (const int b = Brightest(rows, x, 94, 107); b < 64)
-            return "no bright trace before the step in column " + std::to_string(x) +
-                   " (brightest " + std::to_string(b) + ")";
+            return "no bright trace before the step in column " + std::to_string(x) + " (brightest " +
+                   std::to_string(b) + ")";
     }
     for (const int x : {540, 580}) {
         if (const int b = Brightest(rows, x, 294, 307); b < 64)
-            return "no bright trace after the step in column " + std::to_string(x) +
-                   " (brightest " + std::to_string(b) + ")";
+            return "no bright trace after the step in column " + std::to_string(x) + " (brightest " +
+                   std::to_string(b) + ")";
     }
     return {};
 }

@@ -50,7 +50,10 @@ QString GreyPaletteFile()
     if (!QFile::exists(path)) {
         QByteArray bytes;
         for (int n = 0; n < 256; ++n)
-            bytes.append(static_cast<char>(n)).append(static_cast<char>(n)).append(static_cast<char>(n)).append('\0');
+            bytes.append(static_cast<char>(n))
+                .append(static_cast<char>(n))
+                .append(static_cast<char>(n))
+                .append('\0');
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);

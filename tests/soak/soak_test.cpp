@@ -132,7 +132,8 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
     // Alt+R clicks Run with a short press animation: let it finish before Stop.
     const auto keysDone = std::make_shared<QElapsedTimer>();
     steps.emplace_back([keysDone] { keysDone->start(); });
-    steps.emplace_back(drive::WaitUntil([keysDone] { return keysDone->elapsed() > 300 && !program->run()->isDown(); }));
+    steps.emplace_back(
+        drive::WaitUntil([keysDone] { return keysDone->elapsed() > 300 && !program->run()->isDown(); }));
     steps.emplace_back([&] {
         stopped = true;
         drive::Click(program->stop());
@@ -195,7 +196,8 @@ TEST(Soak, LongRunStaysFlatAndKeepsThePicture)
     // Bright traces need enough sweeps to build up.
     const bool checkDisplay = perBatch >= 2000;
     // Growth allowed between the end of the first batch and the end of the last.
-    const std::size_t allowance = static_cast<std::size_t>(Setting("VARNELLO_SOAK_RSS_ALLOWANCE_KB", 4096)) * 1024;
+    const std::size_t allowance =
+        static_cast<std::size_t>(Setting("VARNELLO_SOAK_RSS_ALLOWANCE_KB", 4096)) * 1024;
 
     drive::PumpCounter pumps;
     std::size_t start = 0;
@@ -212,8 +214,9 @@ TEST(Soak, LongRunStaysFlatAndKeepsThePicture)
         if (b == 0)
             start = rss;
         peak = std::max(peak, rss);
-        std::printf("run %llu: %llu sweeps so far, resident %.1f MB\n", static_cast<unsigned long long>(b + 1),
-                    static_cast<unsigned long long>(total), Megabytes(rss));
+        std::printf("run %llu: %llu sweeps so far, resident %.1f MB\n",
+                    static_cast<unsigned long long>(b + 1), static_cast<unsigned long long>(total),
+                    Megabytes(rss));
         std::fflush(stdout);
         if (::testing::Test::HasFailure())
             break;
