@@ -5,9 +5,10 @@
 #   scripts/reliability.sh            the full run (CI)
 #   scripts/reliability.sh --quick    the same steps with small counts (a smoke run)
 #
-# Steps:
+# Steps (after building what they run):
 #   1. fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz/, each for a fixed
-#      number of runs or seconds, starting from the seed corpus in fuzz/corpus/;
+#      number of runs or seconds, starting from the seed corpus in fuzz/corpus/; they
+#      run in the background, beside steps 2 and 3;
 #   2. soak and stress through the real window (tests/soak) in build/;
 #   3. bad palette files through the real dialog, and closing the window at random
 #      moments in separate processes (tests/faults), in build-asan/ so that any
@@ -26,7 +27,7 @@ if [ $quick -eq 1 ]; then
   SOAK_SWEEPS=20000; SOAK_BATCHES=4
   PRESSES=500;       ALTERNATIONS=200; CLOSES=10
 else
-  FUZZ_RUNS=5000000; FUZZ_SECONDS=150
+  FUZZ_RUNS=10000000; FUZZ_SECONDS=240
   SOAK_SWEEPS=1000000; SOAK_BATCHES=20
   PRESSES=10000;     ALTERNATIONS=10000; CLOSES=100
 fi
@@ -38,36 +39,56 @@ section() { echo; echo "=== $* ($(date -u +%H:%M:%S))"; }
 
 scripts/deps.sh
 
-# ---------------------------------------------------------------- 1. fuzzing
-section "fuzz: build"
+# ---------------------------------------------------------------- builds
+section "build: fuzz targets (clang)"
+fuzz_built=0
 if CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz >"$logs/fuzz-cmake.log" 2>&1 &&
    cmake --build build-fuzz -j 2 >"$logs/fuzz-build.log" 2>&1; then
+  fuzz_built=1
+else
+  fail "fuzz build"; tail -n 30 "$logs/fuzz-cmake.log" "$logs/fuzz-build.log"
+fi
+
+section "build: normal"
+cmake -S . -B build >"$logs/build-cmake.log" 2>&1 &&
+  cmake --build build -j 2 --target soak_tests >"$logs/build.log" 2>&1 ||
+  { fail "normal build"; tail -n 30 "$logs/build.log"; }
+section "build: sanitizers"
+cmake -S . -B build-asan -DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF >"$logs/asan-cmake.log" 2>&1 &&
+  cmake --build build-asan -j 2 --target fault_tests close_child >"$logs/asan-build.log" 2>&1 ||
+  { fail "sanitizer build"; tail -n 30 "$logs/asan-build.log"; }
+
+# ---------------------------------------------------------------- 1. fuzzing
+# Runs in the background, beside the GUI tests (one core each); what it finds is
+# collected after them.
+fuzz_all() {
   for target in raster_fuzz palette_fuzz; do
     exe=build-fuzz/$target
-    if [ ! -x "$exe" ]; then fail "$target not built"; continue; fi
     name=${target%_fuzz}
+    if [ ! -x "$exe" ]; then echo "$target not built" >>"$logs/fuzz-failures"; continue; fi
     work="$logs/corpus-$name"
     mkdir -p "$work"
     cp fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
-    section "fuzz: $target, at most $FUZZ_RUNS runs or $FUZZ_SECONDS s"
     (cd "$logs" && "$root/$exe" -runs="$FUZZ_RUNS" -max_total_time="$FUZZ_SECONDS" -max_len=4096 \
-        -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$logs/$name-" \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$logs/$name-" \
         "$work" >"$logs/$target.log" 2>&1)
     rc=$?
-    tail -n 3 "$logs/$target.log"
     runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1/p' "$logs/$target.log" | tail -1)
     secs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\2/p' "$logs/$target.log" | tail -1)
     if [ $rc -ne 0 ] || [ -z "$runs" ]; then
-      fail "$target (exit $rc; see the finding below)"
-      grep -m 5 -E 'ERROR|runtime error|footprint|guard|Pal' "$logs/$target.log" || true
-      ls "$logs"/"$name"-* 2>/dev/null
-      echo "RELIABILITY fuzz_$name FAILED" >>"$logs/results"
+      echo "$target (exit $rc): $(grep -m 3 -E 'ERROR|runtime error|footprint|guard|Pal' "$logs/$target.log" | tr '\n' ' ')" \
+        >>"$logs/fuzz-failures"
+      echo "RELIABILITY fuzz_$name FAILED" >>"$logs/fuzz-results"
     else
-      echo "RELIABILITY fuzz_$name $runs runs in $secs s" >>"$logs/results"
+      echo "RELIABILITY fuzz_$name $runs executions in $secs s, no finding" >>"$logs/fuzz-results"
     fi
   done
-else
-  fail "fuzz build"; tail -n 30 "$logs/fuzz-cmake.log" "$logs/fuzz-build.log"
+}
+fuzz_pid=
+if [ $fuzz_built -eq 1 ]; then
+  section "fuzz: each target at most $FUZZ_RUNS runs or $FUZZ_SECONDS s, in the background"
+  fuzz_all &
+  fuzz_pid=$!
 fi
 
 # ---------------------------------------------------------------- 2 and 3. GUI tests
@@ -87,15 +108,6 @@ run_test() {  # run_test BUILD-DIR EXECUTABLE [gtest filter]
   fi
 }
 
-section "build: normal"
-cmake -S . -B build >"$logs/build-cmake.log" 2>&1 &&
-  cmake --build build -j 2 --target soak_tests >"$logs/build.log" 2>&1 ||
-  { fail "normal build"; tail -n 30 "$logs/build.log"; }
-section "build: sanitizers"
-cmake -S . -B build-asan -DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF >"$logs/asan-cmake.log" 2>&1 &&
-  cmake --build build-asan -j 2 --target fault_tests close_child >"$logs/asan-build.log" 2>&1 ||
-  { fail "sanitizer build"; tail -n 30 "$logs/asan-build.log"; }
-
 export VARNELLO_SOAK_SWEEPS=$SOAK_SWEEPS VARNELLO_SOAK_BATCHES=$SOAK_BATCHES
 export VARNELLO_PRESSES=$PRESSES VARNELLO_ALTERNATIONS=$ALTERNATIONS VARNELLO_CLOSES=$CLOSES
 
@@ -112,6 +124,19 @@ if [ -x build-asan/tests/faults/fault_tests ]; then
   run_test build-asan tests/faults/fault_tests
 else
   fail "tests/faults not built"
+fi
+
+if [ -n "$fuzz_pid" ]; then
+  section "fuzz: waiting for the fuzzers"
+  wait "$fuzz_pid"
+  cat "$logs/fuzz-results" >>"$logs/results" 2>/dev/null
+  for target in raster_fuzz palette_fuzz; do
+    [ -f "$logs/$target.log" ] && { echo "--- $target"; grep -E '^(Done|stat::number_of_executed_units)' "$logs/$target.log"; }
+  done
+  if [ -s "$logs/fuzz-failures" ]; then
+    while IFS= read -r line; do fail "$line"; done <"$logs/fuzz-failures"
+    ls "$logs"/raster-* "$logs"/palette-* 2>/dev/null
+  fi
 fi
 
 # ---------------------------------------------------------------- table
