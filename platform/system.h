@@ -23,9 +23,3 @@ class EReadError : public Exception {
 public:
     using Exception::Exception;
 };
-
-// An operation was asked of an object in a state that does not allow it.
-class EInvalidOperation : public Exception {
-public:
-    using Exception::Exception;
-};
