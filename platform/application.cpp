@@ -38,7 +38,7 @@ void TApplication::Initialize()
 void TApplication::FormCreated(TForm& form)
 {
     if (!mainForm_) mainForm_ = &form;
-    form.DoCreate();
+    if (!form.DoCreate() && mainForm_ == &form) Terminate();
 }
 
 void TApplication::Run()

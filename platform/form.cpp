@@ -219,9 +219,10 @@ void TForm::Close()
     Widget()->close();
 }
 
-void TForm::DoCreate()
+bool TForm::DoCreate()
 {
-    if (OnCreate && Application) Application->Invoke([&] { OnCreate(this); });
+    if (!OnCreate || !Application) return true;
+    return Application->Invoke([&] { OnCreate(this); });
 }
 
 void TForm::HandleCloseRequest(bool& accept)

@@ -124,7 +124,8 @@ public:
     void Close();
 
     // Runs OnCreate; the application calls it once the form is constructed.
-    void DoCreate();
+    // False when an exception escaped the handler (it has been shown).
+    bool DoCreate();
 
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;
@@ -162,7 +163,9 @@ public:
     void Initialize();
 
     // Creates a form owned by the application; the first one becomes the main
-    // form. ref is set before OnCreate runs.
+    // form. ref is set before OnCreate runs. When an exception escapes the main
+    // form's OnCreate, it is shown and the application ends instead of running
+    // a window whose start-up is incomplete.
     template <class T>
     void CreateForm(T*& ref)
     {
@@ -185,14 +188,16 @@ public:
     void ShowException(const Exception& exception);
 
     // Runs an event handler; an exception that escapes it is shown by
-    // ShowException and goes no further.
+    // ShowException and goes no further. False when one escaped.
     template <class F>
-    void Invoke(F&& handler) noexcept
+    bool Invoke(F&& handler) noexcept
     {
         try {
             std::forward<F>(handler)();
+            return true;
         } catch (...) {
             HandleException(std::current_exception());
+            return false;
         }
     }
 

@@ -235,7 +235,9 @@ TEST_F(Platform, ExceptionInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(Platform, ExceptionInOnCreateIsShownAndCreationCompletes)
+// The main window's start-up did not complete: shown, and the program ends
+// rather than run a window that is not ready.
+TEST_F(Platform, ExceptionInMainFormsOnCreateIsShownAndEndsTheProgram)
 {
     TTestForm::throwOnCreate = true;
     QString message;
@@ -250,6 +252,9 @@ TEST_F(Platform, ExceptionInOnCreateIsShownAndCreationCompletes)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Application->MainForm(), form);
     EXPECT_FALSE(form->created);
+    EXPECT_TRUE(Application->Terminated());
+    Application->Run();  // returns at once
+    EXPECT_FALSE(form->Widget()->isVisible());
 }
 
 // A description naming something the form does not have is refused.

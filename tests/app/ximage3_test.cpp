@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gui_support.h"
+#include "raster/intensity.h"
 #include "ximage3/ximage3.h"
 
 namespace {
@@ -113,6 +114,24 @@ TEST_F(XImage3, RowTableAddressesThePixelsThatScanLineSees)
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 24; ++x)
             ASSERT_EQ(bitmap.ScanLine(5 - y)[x], static_cast<std::uint8_t>(y * 24 + x)) << x << "," << y;
+}
+
+// The raster kit takes a row table as it stands: a whole-picture pass from
+// entry 0 and a 2 x 2 block reached through the stride both land where the
+// bitmap keeps those pixels.
+TEST_F(XImage3, RowTablesPassToTheRasterKitAsTheyStand)
+{
+    TXImage3 image(nullptr);
+    image.ResizeBmp(0, 16, 4);
+    TBitmap& bitmap = *image.Bmp[0];
+    for (int row = 0; row < 4; ++row) std::memset(bitmap.ScanLine(row), 10, 16);
+    raster::Fade(image.Rows[0], 4, 16, 3);
+    raster::AddDot2x2(image.Rows[0], 14, 2, 100);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 16; ++col) {
+            const bool inDot = col >= 14 && (row == 0 || row == 1);  // rows 2 and 3 from the bottom
+            ASSERT_EQ(bitmap.ScanLine(row)[col], inDot ? 107 : 7) << col << "," << row;
+        }
 }
 
 TEST_F(XImage3, AssignPaletteCopiesRedGreenBlueAndClearsFlags)
