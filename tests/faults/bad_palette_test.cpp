@@ -222,8 +222,9 @@ TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
     // file's 100 MB are read or held (the dialog's own listing reads a little too,
     // and its first showing takes memory of its own, more so under sanitizers).
     EXPECT_LT(bytesRead, 4u * 1024 * 1024) << "read " << bytesRead << " bytes";
-    if (content.size() > static_cast<qsizetype>(kPaletteBytes) * 2)
+    if (content.size() > static_cast<qsizetype>(kPaletteBytes) * 2) {
         EXPECT_LT(residentAfter, residentBefore + 48u * 1024 * 1024);
+    }
     std::printf("bad palette input '%s': %llu bytes read, %lld ms, resident %+.1f MB\n", input.name,
                 static_cast<unsigned long long>(bytesRead), static_cast<long long>(elapsed),
                 (static_cast<double>(residentAfter) - static_cast<double>(residentBefore)) /

@@ -56,7 +56,8 @@ void Poll(const QString& typedName, const std::shared_ptr<DialogAnswer>& answer,
     // Without a window manager nothing activates the dialog; a user's typing goes
     // to the focused field of the active window.
     dialog->activateWindow();
-    QTest::qWaitForWindowActive(dialog);
+    if (!QTest::qWaitForWindowActive(dialog))
+        result.cancelled = true;  // typing would go nowhere: reported as not accepted
     edit->setFocus();
     // Typing over the selection: the field never becomes empty on the way (an
     // empty field selects the dialog's folder itself).
