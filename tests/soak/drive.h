@@ -4,12 +4,12 @@
 // to the next pass of whatever event loop is running (the sweep loop's pump while a
 // run is going), counting those passes, and reading resident memory and stack depth.
 
-#include <QMetaObject>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,8 +43,10 @@ void PostChain(std::vector<std::function<void()>> steps);
 // `ready` returns true.
 std::function<void()> WaitUntil(std::function<bool()> ready);
 
-// Counts the passes of the event dispatcher: one per message pump, so one per sweep
-// while a sweep loop runs.
+// Counts the passes of whatever event loop or message pump is running: a posted
+// event that posts itself again each time it is delivered, so it runs once per
+// pump (a pump delivers the events posted before it began). While a sweep loop
+// runs that is once per sweep.
 class PumpCounter {
 public:
     PumpCounter();
@@ -57,10 +59,16 @@ public:
     void OnPass(std::function<void(std::uint64_t)> hook) { hook_ = std::move(hook); }
 
 private:
+    void Schedule();
+
     std::uint64_t count_ = 0;
     std::function<void(std::uint64_t)> hook_;
-    QMetaObject::Connection connection_;
+    std::shared_ptr<bool> alive_;
 };
+
+// Sweeps drawn by the activation of Run that draws now, or that drew last (the
+// program's SweepCount); -1 when this build has no sweep loop.
+std::int64_t SweepsOfThisRun();
 
 // Resident set size of this process, in bytes.
 std::size_t ResidentBytes();

@@ -48,24 +48,33 @@ double Megabytes(std::size_t bytes)
 // far below what one nested activation per press would take after thousands.
 constexpr std::uintptr_t kStackAllowance = 256 * 1024;
 
-// Presses Stop once the running loop has made `sweeps` more passes; records what
-// the picture looked like just before.
+// Presses Stop once the run has drawn `sweeps` sweeps (counted by the program's
+// SweepCount, or by pump passes in a build without it); records what the picture
+// looked like just before.
 class StopAfter {
 public:
-    StopAfter(drive::PumpCounter& pumps, std::uint64_t sweeps, bool checkDisplay)
+    StopAfter(drive::PumpCounter& pumps, std::int64_t sweeps, bool checkDisplay) : pumps_(pumps)
     {
-        const std::uint64_t target = pumps.count() + sweeps;
-        pumps.OnPass([this, target, checkDisplay](std::uint64_t count) {
-            if (count != target)
+        const std::uint64_t startPass = pumps.count();
+        pumps.OnPass([this, startPass, sweeps, checkDisplay](std::uint64_t pass) {
+            const std::int64_t drawn = drive::SweepsOfThisRun();
+            const std::int64_t done = drawn >= 0 ? drawn : static_cast<std::int64_t>(pass - startPass);
+            if (pressed_ || done < sweeps)
                 return;
+            pressed_ = true;
             displayFault_ = checkDisplay ? drive::NotPersistenceDisplay(program->picture())
                                          : drive::GridFault(program->picture());
-            drive::Post([] { drive::Click(program->stop()); });
+            drive::Click(program->stop());
         });
     }
+    ~StopAfter() { pumps_.OnPass({}); }
+    StopAfter(const StopAfter&) = delete;
+    StopAfter& operator=(const StopAfter&) = delete;
     const std::string& displayFault() const { return displayFault_; }
 
 private:
+    drive::PumpCounter& pumps_;
+    bool pressed_ = false;
     std::string displayFault_ = "Stop never pressed";
 };
 
@@ -162,7 +171,7 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
     QTest::qWait(500);
     EXPECT_FALSE(drawing) << "a sweep loop was still drawing after Stop";
 
-    std::printf("RELIABILITY run_presses %d clicks during one run, %llu sweeps, stack growth %zu bytes\n",
+    std::printf("RELIABILITY run_presses %d clicks during one run (%llu pump passes), stack growth %zu bytes\n",
                 clicked, static_cast<unsigned long long>(pumps.count()), static_cast<std::size_t>(growth));
     std::printf("RELIABILITY alt_r_repeats %d key events (%d auto-repeated presses)\n", keyEvents, repeats);
 }
@@ -170,7 +179,6 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
 TEST(Stress, RunAndStopAlternated)
 {
     const auto alternations = Setting("VARNELLO_ALTERNATIONS", 50);
-    drive::PumpCounter pumps;
     const std::size_t before = drive::ResidentBytes();
     std::uint64_t done = 0;
     for (; done < alternations; ++done) {
@@ -180,10 +188,13 @@ TEST(Stress, RunAndStopAlternated)
             ADD_FAILURE() << "after alternation " << done + 1 << ": " << fault;
             break;
         }
+        if (drive::SweepsOfThisRun() == 0) {
+            ADD_FAILURE() << "Run " << done + 1 << " ended without its first sweep";
+            break;
+        }
     }
     const std::size_t after = drive::ResidentBytes();
     EXPECT_EQ(done, alternations);
-    EXPECT_GE(pumps.count(), done) << "every Run makes at least its first sweep";
     std::printf("RELIABILITY alternations %llu Run/Stop pairs, resident %.1f -> %.1f MB\n",
                 static_cast<unsigned long long>(done), Megabytes(before), Megabytes(after));
 }
@@ -205,9 +216,10 @@ TEST(Soak, LongRunStaysFlatAndKeepsThePicture)
     std::uint64_t total = 0;
     for (std::uint64_t b = 0; b < batches; ++b) {
         const std::uint64_t counted = pumps.count();
-        const StopAfter stop(pumps, perBatch, checkDisplay);
+        const StopAfter stop(pumps, static_cast<std::int64_t>(perBatch), checkDisplay);
         drive::Click(program->run());
-        total += pumps.count() - counted;
+        const std::int64_t drawn = drive::SweepsOfThisRun();
+        total += drawn >= 0 ? static_cast<std::uint64_t>(drawn) : pumps.count() - counted;
         EXPECT_EQ(stop.displayFault(), "") << "before Stop of run " << b + 1;
         EXPECT_EQ(drive::NotGridOnly(program->picture()), "") << "after Stop of run " << b + 1;
         const std::size_t rss = drive::ResidentBytes();
