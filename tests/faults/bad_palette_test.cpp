@@ -124,7 +124,7 @@ const std::vector<BadInput>& BadInputs()
         {"100 MB file (sparse)",
          [](const QDir& d, QByteArray& c) {
              c = Pattern(4096, 4);
-             const QString path = d.filePath("huge.pal");
+             QString path = d.filePath("huge.pal");
              WriteFile(path, c);
              EXPECT_EQ(truncate(QFile::encodeName(path).constData(), 100LL * 1024 * 1024), 0);
              return path;
@@ -146,7 +146,7 @@ const std::vector<BadInput>& BadInputs()
         {"spaces and non-ASCII in the name",
          [](const QDir& d, QByteArray& c) {
              c = Pattern(1024, 5);
-             const QString path =
+             QString path =
                  d.filePath(QString::fromUtf8("my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal"));
              WriteFile(path, c);
              return path;

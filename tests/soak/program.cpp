@@ -46,7 +46,7 @@ raster::RowTable Program::picture() const
 
 QString GreyPaletteFile()
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("varnello-test-grey.pal"));
+    QString path = QDir::temp().filePath(QStringLiteral("varnello-test-grey.pal"));
     if (!QFile::exists(path)) {
         QByteArray bytes;
         for (int n = 0; n < 256; ++n)

@@ -124,6 +124,7 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
     int keyEvents = 0;
     bool stopped = false;
     std::vector<std::function<void()>> steps;
+    steps.reserve(static_cast<std::size_t>(presses) + 2 * static_cast<std::size_t>(repeats) + 8);
     for (int i = 0; i < presses; ++i)
         steps.emplace_back([&] {
             if (!tooDeep()) {
@@ -227,7 +228,7 @@ TEST(Soak, LongRunStaysFlatAndKeepsThePicture)
             start = rss;
         peak = std::max(peak, rss);
         std::printf("run %llu: %llu sweeps so far, resident %.1f MB\n",
-                    static_cast<unsigned long long>(b + 1), static_cast<unsigned long long>(total),
+                    static_cast<unsigned long long>(b) + 1, static_cast<unsigned long long>(total),
                     Megabytes(rss));
         std::fflush(stdout);
         if (::testing::Test::HasFailure())
