@@ -10,6 +10,9 @@ PACKAGES=(
   libbenchmark-dev        # Google Benchmark
   xvfb xauth              # a virtual X display for the GUI tests
   fonts-dejavu-core       # a sans face for the window font
+  xdotool inotify-tools   # the install test: key presses, watching a palette being read
+  desktop-file-utils      # desktop-file-validate
+  dpkg-dev                # dpkg-shlibdeps for the Debian package
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")
 
