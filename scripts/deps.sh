@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core       # a sans face for the window font
   xdotool inotify-tools   # the install test: key presses, watching a palette being read
   desktop-file-utils      # desktop-file-validate
+  dbus-daemon             # dbus-run-session: a session bus as on a desktop
   dpkg-dev                # dpkg-shlibdeps for the Debian package
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")

@@ -15,7 +15,8 @@
 #
 # Uses an X server of its own, so its focus changes and key presses cannot
 # reach windows of tests running beside it. Needs Xvfb, xdotool,
-# inotifywait, desktop-file-validate; dpkg-deb and cpack for the package.
+# inotifywait, desktop-file-validate, dbus-run-session; dpkg-deb and cpack for
+# the package.
 set -euo pipefail
 
 readonly WAIT_WINDOW=30   # seconds for a window to appear
@@ -51,6 +52,8 @@ stop_pid() {
   wait "$pid" 2>/dev/null || true
 }
 cleanup() {
+  # The program runs in a process group of its own, with its session bus.
+  if [ -n "$prog_pid" ]; then kill -- "-$prog_pid" 2>/dev/null || true; fi
   stop_pid "$prog_pid"
   stop_pid "$watch_pid"
   stop_pid "$xvfb_pid"
@@ -183,8 +186,13 @@ grep -q 'Watches established' "$scratch/inotify.log" ||
   { cat "$scratch/inotify.log" >&2; fail "inotifywait did not start"; }
 
 # --- 5. Start as the desktop entry does -------------------------------------
+# A desktop session has a session bus, and Qt talks to it; dbus-run-session
+# gives the program a private one for its lifetime and passes on its exit
+# status. (Without any bus, libdbus keeps a read buffer that LeakSanitizer
+# reports at exit.)
 step "start $exec_prog in $path_line$below_root"
-(cd "$workdir" && exec "$program") >"$program_log" 2>&1 </dev/null &
+setsid bash -c 'cd "$1" && exec dbus-run-session -- "$2"' launch "$workdir" "$program" \
+  >"$program_log" 2>&1 </dev/null &
 prog_pid=$!
 
 alive() { kill -0 "$prog_pid" 2>/dev/null || fail "the program ended early ($*)"; }
