@@ -9,8 +9,9 @@ PACKAGES=(
   libgtest-dev            # GoogleTest
   libbenchmark-dev        # Google Benchmark
   xvfb xauth              # a virtual X display for the GUI tests
+  xdotool libx11-dev      # driving the real program from outside in its exit test
   fonts-dejavu-core       # a sans face for the window font
-  xdotool inotify-tools   # the install test: key presses, watching a palette being read
+  inotify-tools           # the install test: watching a palette being read
   desktop-file-utils      # desktop-file-validate
   dbus-daemon             # dbus-run-session: a session bus as on a desktop
   dpkg-dev                # dpkg-shlibdeps for the Debian package
