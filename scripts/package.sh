@@ -38,8 +38,8 @@ lintian --fail-on error,warning --info --display-experimental --pedantic "$deb"
 
 # The closer of the desktop-launch check, built on its own: the package build
 # leaves the tests out.
-c++ -std=c++20 -O2 -Wall -Wextra tests/install/send_wm_delete.cpp -lX11 -o "$build/send_wm_delete"
-bash tests/install/desktop_launch.sh --closer "$build/send_wm_delete" --deb "$deb"
+c++ -std=c++20 -O2 -Wall -Wextra tests/app/send_close.cpp -lX11 -o "$build/send_close"
+bash tests/install/desktop_launch.sh --closer "$build/send_close" --deb "$deb"
 
 if $apt_round_trip; then
   SUDO=""
@@ -51,7 +51,7 @@ if $apt_round_trip; then
   echo "== apt-get install ./$deb"
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "./$deb"
   installed_ok=true
-  bash tests/install/desktop_launch.sh --closer "$build/send_wm_delete" --installed /usr ||
+  bash tests/install/desktop_launch.sh --closer "$build/send_close" --installed /usr ||
     installed_ok=false
   echo "== apt-get purge varnello"
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get purge -y -q varnello

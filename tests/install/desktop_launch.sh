@@ -5,7 +5,7 @@
 #   --cpack BUILD_DIR    build the Debian package with CPack, then as --deb
 #   --deb FILE           unpack the package into a scratch root (dpkg-deb -x)
 #   --installed PREFIX   already installed there (say /usr, by apt-get)
-#   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (send_wm_delete)
+#   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/app/send_close)
 #
 # Checks the installed files and the desktop entry (desktop-file-validate),
 # starts the entry's Exec in the entry's Path, accepts the palette dialog with
