@@ -14,6 +14,10 @@ PACKAGES=(
   clang libclang-rt-14-dev  # fuzz targets (libFuzzer, sanitizers)
   clang-tidy clang-format   # static checks
   libxcb1-dev             # fault tests: closing the window from outside
+  inotify-tools           # the install test: watching a palette being read
+  desktop-file-utils      # desktop-file-validate
+  dbus-daemon             # dbus-run-session: a session bus as on a desktop
+  dpkg-dev                # dpkg-shlibdeps for the Debian package
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")
 
