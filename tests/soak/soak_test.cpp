@@ -82,6 +82,8 @@ private:
 // starts a run, which Stop then ends.
 TEST(Stress, AltRStartsARun)
 {
+    if (drive::SweepsOfThisRun() < 0)
+        GTEST_SKIP() << "this build has no sweep loop";
     const auto idle = drive::Snapshot(program->picture());
     auto state = std::make_shared<std::pair<bool, bool>>(false, false);  // stopped, given up
     std::vector<std::function<void()>> steps = drive::HeldAltKey(program->window(), Qt::Key_R, 0);
@@ -106,6 +108,8 @@ TEST(Stress, AltRStartsARun)
 
 TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
 {
+    if (drive::SweepsOfThisRun() < 0)
+        GTEST_SKIP() << "this build has no sweep loop";
     const auto presses = static_cast<int>(Setting("VARNELLO_PRESSES", 200));
     const int repeats = presses;
 
@@ -179,6 +183,8 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
 
 TEST(Stress, RunAndStopAlternated)
 {
+    if (drive::SweepsOfThisRun() < 0)
+        GTEST_SKIP() << "this build has no sweep loop";
     const auto alternations = Setting("VARNELLO_ALTERNATIONS", 50);
     const std::size_t before = drive::ResidentBytes();
     std::uint64_t done = 0;
@@ -202,6 +208,8 @@ TEST(Stress, RunAndStopAlternated)
 
 TEST(Soak, LongRunStaysFlatAndKeepsThePicture)
 {
+    if (drive::SweepsOfThisRun() < 0)
+        GTEST_SKIP() << "this build has no sweep loop";
     const auto sweeps = Setting("VARNELLO_SOAK_SWEEPS", 4000);
     const auto batches = std::max<std::uint64_t>(2, Setting("VARNELLO_SOAK_BATCHES", 4));
     const std::uint64_t perBatch = std::max<std::uint64_t>(1, sweeps / batches);
