@@ -157,6 +157,11 @@ bad=$(grep -c '^RELIABILITY bad_palette_case ' "$logs/results" 2>/dev/null || tr
 row "bad palette inputs tried" "$([ "${bad:-0}" -gt 0 ] && echo "$bad cases (all as documented unless a failure is listed)")"
 echo "====================================================="
 echo "logs: $logs"
+# A step that ran nothing (a skipped test, a target not built) is a failure too.
+for key in fuzz_raster fuzz_palette soak_sweeps soak_rss run_presses alt_r_repeats alternations closes_run closes_stop; do
+  [ -n "$(value $key)" ] || fail "no figure for $key"
+done
+[ "${bad:-0}" -gt 0 ] || fail "no bad palette input tried"
 if [ ${#failures[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failures[@]}"
   exit 1
