@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/sweep/gaussian.h"
+#include "app/sweep/natural_log.h"
 #include "app/sweep/sweep.h"
 #include "bench/sweep/scalar_sweep.h"
 
@@ -32,6 +33,35 @@ TEST(GaussianSourceTest, BitIdenticalToPerCallPolarMethod)
             ASSERT_EQ(std::bit_cast<std::uint64_t>(b), std::bit_cast<std::uint64_t>(r))
                 << "draw " << i << ": " << b << " vs " << r;
         }
+    }
+}
+
+// NaturalLog within one unit in the last place of the C library's log over the
+// polar method's range of s, and exact where the answer is.
+TEST(NaturalLogTest, WithinOneUlpOfTheLibrary)
+{
+    const auto ulpsApart = [](double a, double b) {
+        return std::abs(static_cast<double>(std::bit_cast<std::int64_t>(a) - std::bit_cast<std::int64_t>(b)));
+    };
+    struct Case {
+        const char* name;
+        double s;
+    } const cases[] = {
+        {"smallest s", 0x1p-62},          {"half", 0.5},           {"quarter", 0.25},
+        {"below sqrt(2)/2", 0.70710678118654746}, {"sqrt(2)/2", 0.70710678118654757},
+        {"just below one", 1.0 - 0x1p-53}, {"near one", 0.999},    {"small", 1e-9},
+    };
+    for (const auto& c : cases)
+        EXPECT_LE(ulpsApart(sweep::NaturalLog(c.s), std::log(c.s)), 1.0) << c.name;
+    EXPECT_EQ(sweep::NaturalLog(0.5), -0x1.62e42fefa39efp-1);
+    EXPECT_EQ(sweep::NaturalLog(0x1p-62), -62 * 0x1.62e42fefa39efp-1);
+
+    Pcg32 g(3u, 5u);
+    for (int i = 0; i < 2'000'000; ++i) {
+        // Uniform mantissas over every binade from 2^-62 to 1.
+        const double m = 1.0 + g.Next() * 0x1p-32 + g.Next() * 0x1p-64;
+        const double s = std::ldexp(m, -1 - static_cast<int>(g.Next() % 62));
+        ASSERT_LE(ulpsApart(sweep::NaturalLog(s), std::log(s)), 1.0) << s;
     }
 }
 
