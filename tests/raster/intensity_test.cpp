@@ -1,0 +1,450 @@
+// Fade, the band decays, the deposits and the single-pixel operations.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "picture.h"
+#include "raster/byte_runs.h"
+#include "raster/raster.h"
+
+namespace {
+
+using rastertest::Picture;
+using Pixels = std::set<std::pair<int, int>>;
+
+std::string Identifier(const char* name)
+{
+    std::string s;
+    for (const char* p = name; *p; ++p)
+        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return s;
+}
+
+// A flat picture (margin 0: one run of height * width bytes, canary rows below
+// and above) holding `values` in order, row 0 first.
+Picture FlatPicture(int width, int height, const std::vector<std::uint8_t>& values)
+{
+    Picture pic(width, height, 0);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        pic.at(static_cast<int>(i % width), static_cast<int>(i / width)) = values[i];
+    return pic;
+}
+
+std::vector<std::uint8_t> AllByteValues()
+{
+    std::vector<std::uint8_t> v(256);
+    for (int i = 0; i < 256; ++i)
+        v[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    return v;
+}
+
+// ---------------------------------------------------------------- whole picture
+
+enum class Routine { Fade, Decay31, Decay63 };
+
+void Apply(Routine r, const Picture& pic, int height, int width, std::int32_t amount = 0)
+{
+    switch (r) {
+    case Routine::Fade: raster::Fade(pic.rows(), height, width, amount); break;
+    case Routine::Decay31: raster::DecayMask31(pic.rows(), height, width); break;
+    case Routine::Decay63: raster::DecayMask63(pic.rows(), height, width); break;
+    }
+}
+
+struct ValueCase {
+    const char* name;
+    Routine routine;
+    std::int32_t amount;
+    std::vector<std::uint8_t> before, after;
+};
+
+// Names the case in test listings.
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<ValueCase>& ValueCases()
+{
+    static const std::vector<ValueCase> cases{
+        {"fade by 2", Routine::Fade, 2, {0, 1, 2, 3, 255}, {0, 0, 0, 1, 253}},
+        {"fade by 0 changes nothing", Routine::Fade, 0, {0, 1, 128, 254, 255}, {0, 1, 128, 254, 255}},
+        {"fade by 255 clears", Routine::Fade, 255, {0, 1, 128, 254, 255}, {0, 0, 0, 0, 0}},
+        {"fade by 258 is fade by 2", Routine::Fade, 258, {0, 1, 2, 3, 255}, {0, 0, 0, 1, 253}},
+        {"fade by 256 is fade by 0", Routine::Fade, 256, {0, 7, 255}, {0, 7, 255}},
+        {"negative amount keeps its low byte", Routine::Fade, -254, {0, 1, 2, 3, 255}, {0, 0, 0, 1, 253}},
+        {"fade by 4", Routine::Fade, 4, {3, 4, 5, 100}, {0, 0, 1, 96}},
+        {"decay 31", Routine::Decay31, 0, {0, 1, 31, 32, 33, 224, 255}, {0, 0, 30, 0, 32, 0, 254}},
+        {"decay 31 other floors", Routine::Decay31, 0, {64, 96, 128, 160, 192, 63, 95}, {0, 0, 0, 0, 0, 62, 94}},
+        {"decay 63", Routine::Decay63, 0, {0, 1, 63, 64, 65, 192, 255}, {0, 0, 62, 0, 64, 0, 254}},
+        {"decay 63 keeps 32 in its band", Routine::Decay63, 0, {32, 96, 128, 127, 191}, {31, 95, 0, 126, 190}},
+    };
+    return cases;
+}
+
+class WholePictureValues : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(WholePictureValues, MapsEachValue)
+{
+    const ValueCase& c = GetParam();
+    const int width = static_cast<int>(c.before.size());
+    Picture pic = FlatPicture(width, 1, c.before);
+    Apply(c.routine, pic, 1, width, c.amount);
+    EXPECT_EQ(pic.Pixels(), c.after);
+    EXPECT_TRUE(pic.CanaryIntact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholePictureValues, testing::ValuesIn(ValueCases()),
+                         [](const auto& info) { return Identifier(info.param.name); });
+
+// The run spans rows: a 600 x 400 picture holding every value is treated as one.
+TEST(Fade, ApplicationPictureAsOneRun)
+{
+    std::vector<std::uint8_t> values(600 * 400);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<std::uint8_t>(i * 7);
+    Picture pic = FlatPicture(600, 400, values);
+    raster::Fade(pic.rows(), 400, 600, 2);
+    const std::vector<std::uint8_t> after = pic.Pixels();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(after[i], values[i] >= 2 ? values[i] - 2 : 0) << i;
+    EXPECT_TRUE(pic.CanaryIntact());
+}
+
+struct RepeatCase {
+    const char* name;
+    Routine routine;
+    std::int32_t amount;
+    int callsToClear;
+};
+
+// Names the case in test listings.
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+const RepeatCase kRepeatCases[] = {
+    {"fade by 4", Routine::Fade, 4, 64},
+    {"decay 31", Routine::Decay31, 0, 32},
+    {"decay 63", Routine::Decay63, 0, 64},
+};
+
+class RepeatedCalls : public testing::TestWithParam<RepeatCase> {};
+
+// Every value reaches 0 after exactly callsToClear calls, and not one call sooner.
+TEST_P(RepeatedCalls, ClearEveryValueInTime)
+{
+    const RepeatCase& c = GetParam();
+    Picture pic = FlatPicture(16, 16, AllByteValues());
+    for (int call = 1; call <= c.callsToClear; ++call) {
+        Apply(c.routine, pic, 16, 16, c.amount);
+        const std::vector<std::uint8_t> now = pic.Pixels();
+        const bool allZero = std::all_of(now.begin(), now.end(), [](std::uint8_t p) { return p == 0; });
+        EXPECT_EQ(allZero, call == c.callsToClear) << "after call " << call;
+    }
+    EXPECT_TRUE(pic.CanaryIntact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RepeatedCalls, testing::ValuesIn(kRepeatCases),
+                         [](const auto& info) { return Identifier(info.param.name); });
+
+// A decaying pixel never drops into the band below: it walks down to its floor, then 0.
+TEST(Decay, PixelStaysInItsBandUntilZero)
+{
+    for (int band : {32, 64}) {
+        for (int start = 0; start < 256; ++start) {
+            Picture pic = FlatPicture(1, 2, {static_cast<std::uint8_t>(start), 0});
+            int expected = start;
+            for (int call = 0; call < band; ++call) {
+                Apply(band == 32 ? Routine::Decay31 : Routine::Decay63, pic, 2, 1);
+                expected = expected % band == 0 ? 0 : expected - 1;
+                ASSERT_EQ(pic.at(0, 0), expected) << "start " << start << ", band " << band;
+            }
+        }
+    }
+}
+
+TEST(WholePicture, EmptyOrNegativeSizesChangeNothing)
+{
+    const std::pair<int, int> sizes[] = {{0, 4}, {4, 0}, {-1, 4}, {4, -3}, {0, 0}};
+    for (Routine r : {Routine::Fade, Routine::Decay31, Routine::Decay63})
+        for (auto [height, width] : sizes) {
+            Picture pic(4, 4, 0, 77);
+            Apply(r, pic, height, width, 9);
+            EXPECT_EQ(pic.ChangedSince(std::vector<std::uint8_t>(16, 77)), Pixels{});
+            EXPECT_TRUE(pic.CanaryIntact());
+        }
+}
+
+// ---------------------------------------------------------------- scalar and vector forms
+
+// The per-byte operations against a second, independent formulation, for every
+// byte and every amount.
+TEST(ByteOperations, ScalarFormsMatchTheirDefinition)
+{
+    for (int p = 0; p < 256; ++p) {
+        const auto b = static_cast<std::uint8_t>(p);
+        for (int d = 0; d < 256; ++d)
+            ASSERT_EQ(raster::detail::FadeBytes{static_cast<std::uint8_t>(d)}.Scalar(b), std::max(p - d, 0));
+        const int floor32 = p - p % 32, floor64 = p - p % 64;
+        EXPECT_EQ(raster::detail::DecayBytes<31>{}.Scalar(b), p == floor32 ? 0 : p - 1) << p;
+        EXPECT_EQ(raster::detail::DecayBytes<63>{}.Scalar(b), p == floor64 ? 0 : p - 1) << p;
+    }
+}
+
+std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::uint8_t> v(n);
+    for (auto& b : v)
+        b = static_cast<std::uint8_t>(byte(rng));
+    return v;
+}
+
+// Picture sizes whose runs fall on both sides of every vector and block width,
+// mostly not multiples of any.
+const std::pair<int, int> kOddSizes[] = {{1, 1},  {3, 5},   {15, 1},  {17, 1},  {31, 1}, {33, 1},
+                                         {7, 9},  {13, 11}, {63, 2},  {65, 2},  {127, 1}, {129, 1},
+                                         {37, 7}, {255, 3}, {257, 5}, {600, 4}, {601, 3}};
+
+// What the routine does to `run`, one byte at a time through the scalar twin.
+std::vector<std::uint8_t> ScalarModel(Routine r, std::int32_t amount, std::vector<std::uint8_t> run)
+{
+    using namespace raster::detail;
+    switch (r) {
+    case Routine::Fade:
+        TransformRunScalar(run.data(), run.size(), FadeBytes{static_cast<std::uint8_t>(amount & 0xFF)});
+        break;
+    case Routine::Decay31: TransformRunScalar(run.data(), run.size(), DecayBytes<31>{}); break;
+    case Routine::Decay63: TransformRunScalar(run.data(), run.size(), DecayBytes<63>{}); break;
+    }
+    return run;
+}
+
+// The public routines (vectorised) against the scalar twin, over random pictures
+// of odd sizes: every routine for every amount 0 .. 511 (the decays ignore it and
+// simply see another random picture).
+TEST(WholePicture, MatchesScalarTwinOnRandomPictures)
+{
+    std::mt19937 rng(20261216);
+    for (int amount = 0; amount < 512; ++amount)
+        for (auto [width, height] : kOddSizes)
+            for (Routine r : {Routine::Fade, Routine::Decay31, Routine::Decay63}) {
+                const auto before = RandomBytes(rng, static_cast<std::size_t>(width) * height);
+                Picture pic = FlatPicture(width, height, before);
+                Apply(r, pic, height, width, amount);
+                ASSERT_EQ(pic.Pixels(), ScalarModel(r, amount, before))
+                    << width << "x" << height << ", routine " << static_cast<int>(r) << ", amount " << amount;
+                ASSERT_TRUE(pic.CanaryIntact());
+            }
+}
+
+// Each vector width of the run kernel against the scalar twin, on bare runs that
+// start at every offset from a 64-byte boundary, with a canary byte on each side.
+template <int Width, class Op>
+void CompareKernel(std::mt19937& rng, Op op, std::size_t n, std::size_t offset)
+{
+    std::vector<std::uint8_t> buffer = RandomBytes(rng, n + 3 * 64);
+    const auto base = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::size_t start = (64 - base % 64) % 64 + 64 + offset;  // run's offset in buffer
+    buffer[start - 1] = rastertest::kCanary;
+    buffer[start + n] = rastertest::kCanary;
+    std::vector<std::uint8_t> expected = buffer;
+    raster::detail::TransformRunScalar(expected.data() + start, n, op);
+    raster::detail::TransformRunWith<Width>(buffer.data() + start, n, op);
+    ASSERT_EQ(buffer, expected) << "width " << Width << ", length " << n << ", offset " << offset;
+}
+
+TEST(RunKernel, EveryWidthMatchesScalarTwin)
+{
+    std::mt19937 rng(77);
+    for (std::size_t n = 0; n <= 400; ++n) {
+        const std::size_t offset = n % 64;
+        for (int amount = 0; amount < 256; amount += 17) {
+            const raster::detail::FadeBytes fade{static_cast<std::uint8_t>(amount)};
+            CompareKernel<16>(rng, fade, n, offset);
+            CompareKernel<32>(rng, fade, n, offset);
+            CompareKernel<64>(rng, fade, n, offset);
+        }
+        CompareKernel<16>(rng, raster::detail::DecayBytes<31>{}, n, offset);
+        CompareKernel<32>(rng, raster::detail::DecayBytes<63>{}, n, offset);
+        CompareKernel<64>(rng, raster::detail::DecayBytes<31>{}, n, offset);
+        CompareKernel<16>(rng, raster::detail::DecayBytes<63>{}, n, 63 - offset);
+        CompareKernel<32>(rng, raster::detail::DecayBytes<31>{}, n, 63 - offset);
+        CompareKernel<64>(rng, raster::detail::DecayBytes<63>{}, n, 63 - offset);
+    }
+}
+
+// ---------------------------------------------------------------- deposits
+
+// One footprint pixel: its offset from the anchor, its value before and after.
+struct Deposit {
+    int dx, dy;
+    int before, after;
+};
+
+struct DepositCase {
+    const char* name;
+    bool soft;  // AddSoftDot3x3 rather than AddDot2x2
+    std::uint16_t value;
+    std::vector<Deposit> pixels;  // the whole footprint
+};
+
+// Names the case in test listings.
+void PrintTo(const DepositCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<DepositCase>& DepositCases()
+{
+    static const std::vector<DepositCase> cases{
+        {"dot 8 saturates", false, 8, {{0, 0, 0, 8}, {1, 0, 100, 108}, {0, 1, 250, 255}, {1, 1, 255, 255}}},
+        {"dot low byte only", false, 0x0108, {{0, 0, 0, 8}, {1, 0, 100, 108}, {0, 1, 250, 255}, {1, 1, 255, 255}}},
+        {"dot 0 changes nothing", false, 0x0300, {{0, 0, 5, 5}, {1, 0, 0, 0}, {0, 1, 255, 255}, {1, 1, 9, 9}}},
+        {"dot 255", false, 255, {{0, 0, 0, 255}, {1, 0, 1, 255}, {0, 1, 0, 255}, {1, 1, 200, 255}}},
+        {"soft 200 on dark", true, 200,
+         {{1, 0, 0, 200}, {1, -1, 0, 100}, {0, 0, 0, 100}, {2, 0, 0, 100}, {1, 1, 0, 100},
+          {0, -1, 0, 50}, {2, -1, 0, 50}, {0, 1, 0, 50}, {2, 1, 0, 50}}},
+        {"soft 255 on dark", true, 255,
+         {{1, 0, 0, 255}, {1, -1, 0, 127}, {0, 0, 0, 127}, {2, 0, 0, 127}, {1, 1, 0, 127},
+          {0, -1, 0, 63}, {2, -1, 0, 63}, {0, 1, 0, 63}, {2, 1, 0, 63}}},
+        {"soft 3 on dark", true, 3,
+         {{1, 0, 0, 3}, {1, -1, 0, 1}, {0, 0, 0, 1}, {2, 0, 0, 1}, {1, 1, 0, 1},
+          {0, -1, 0, 0}, {2, -1, 0, 0}, {0, 1, 0, 0}, {2, 1, 0, 0}}},
+        {"soft 200 saturates each pixel", true, 0x01C8,
+         {{1, 0, 100, 255}, {1, -1, 155, 255}, {0, 0, 154, 254}, {2, 0, 10, 110}, {1, 1, 200, 255},
+          {0, -1, 205, 255}, {2, -1, 206, 255}, {0, 1, 204, 254}, {2, 1, 0, 50}}},
+    };
+    return cases;
+}
+
+class Deposits : public testing::TestWithParam<DepositCase> {};
+
+constexpr std::uint8_t kAround = 60;
+
+// Places the case's footprint at anchor (x, y) of a picture seen through `table`
+// (table row k is picture row rowOf(k)), deposits, and checks the footprint and
+// that nothing else changed.
+template <class RowOf>
+void CheckDeposit(const DepositCase& c, Picture& pic, raster::RowTable table, int x, int y, RowOf rowOf)
+{
+    for (const Deposit& d : c.pixels)
+        pic.at(x + d.dx, rowOf(y + d.dy)) = static_cast<std::uint8_t>(d.before);
+    const std::vector<std::uint8_t> before = pic.Pixels();
+    if (c.soft)
+        raster::AddSoftDot3x3(table, x, y, c.value);
+    else
+        raster::AddDot2x2(table, x, y, c.value);
+    Pixels mayChange;
+    for (const Deposit& d : c.pixels) {
+        EXPECT_EQ(pic.at(x + d.dx, rowOf(y + d.dy)), d.after) << "offset (" << d.dx << ", " << d.dy << ")";
+        mayChange.insert({x + d.dx, rowOf(y + d.dy)});
+    }
+    for (const auto& changed : pic.ChangedSince(before))
+        EXPECT_TRUE(mayChange.count(changed)) << "outside footprint: (" << changed.first << ", " << changed.second << ")";
+    EXPECT_TRUE(pic.CanaryIntact());
+}
+
+// Anchors that put the footprint against each corner of a 6 x 5 picture.
+std::vector<std::pair<int, int>> Anchors(bool soft)
+{
+    if (soft)
+        return {{0, 1}, {3, 1}, {0, 3}, {3, 3}, {1, 2}};
+    return {{0, 0}, {4, 0}, {0, 3}, {4, 3}, {2, 2}};
+}
+
+TEST_P(Deposits, AddToFootprintOnly)
+{
+    const DepositCase& c = GetParam();
+    for (auto [x, y] : Anchors(c.soft)) {
+        SCOPED_TRACE(testing::Message() << "anchor (" << x << ", " << y << ")");
+        Picture pic(6, 5, 3, kAround);
+        CheckDeposit(c, pic, pic.rows(), x, y, [](int row) { return row; });
+    }
+}
+
+TEST_P(Deposits, NegativeStrideTableRowsGoUpInTableOrder)
+{
+    const DepositCase& c = GetParam();
+    for (auto [x, y] : Anchors(c.soft)) {
+        SCOPED_TRACE(testing::Message() << "anchor (" << x << ", " << y << ")");
+        Picture pic(6, 5, 3, kAround);
+        CheckDeposit(c, pic, pic.rowsTopDown(), x, y, [&](int row) { return pic.height() - 1 - row; });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Deposits, testing::ValuesIn(DepositCases()),
+                         [](const auto& info) { return Identifier(info.param.name); });
+
+// ---------------------------------------------------------------- single pixels
+
+enum class PixelOp { Add, Inc, Dec };
+
+struct PixelCase {
+    const char* name;
+    PixelOp op;
+    std::uint16_t value;
+    std::uint8_t before, after;
+};
+
+// Names the case in test listings.
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+
+const PixelCase kPixelCases[] = {
+    {"add low byte only", PixelOp::Add, 0x0110, 100, 116},
+    {"add saturates", PixelOp::Add, 16, 250, 255},
+    {"add 255 to 1", PixelOp::Add, 255, 1, 255},
+    {"add 0", PixelOp::Add, 0x0200, 37, 37},
+    {"add exactly to 255", PixelOp::Add, 55, 200, 255},
+    {"inc 254", PixelOp::Inc, 0, 254, 255},
+    {"inc 255 stays", PixelOp::Inc, 0, 255, 255},
+    {"inc 0", PixelOp::Inc, 0, 0, 1},
+    {"dec 1", PixelOp::Dec, 0, 1, 0},
+    {"dec 0 stays", PixelOp::Dec, 0, 0, 0},
+    {"dec 255", PixelOp::Dec, 0, 255, 254},
+};
+
+class SinglePixel : public testing::TestWithParam<PixelCase> {};
+
+TEST_P(SinglePixel, ChangesOnlyItsPixel)
+{
+    const PixelCase& c = GetParam();
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{4, 0}, std::pair{0, 2}, std::pair{4, 2}, std::pair{2, 1}}) {
+        Picture pic(5, 3, 3, kAround);
+        pic.at(x, y) = c.before;
+        const std::vector<std::uint8_t> before = pic.Pixels();
+        switch (c.op) {
+        case PixelOp::Add: raster::AddPixel(pic.rows(), x, y, c.value); break;
+        case PixelOp::Inc: raster::IncPixel(pic.rows(), x, y); break;
+        case PixelOp::Dec: raster::DecPixel(pic.rows(), x, y); break;
+        }
+        EXPECT_EQ(pic.at(x, y), c.after) << "(" << x << ", " << y << ")";
+        const Pixels changed = pic.ChangedSince(before);
+        EXPECT_TRUE((changed.empty() || changed == Pixels{{x, y}}));
+        EXPECT_TRUE(pic.CanaryIntact());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SinglePixel, testing::ValuesIn(kPixelCases),
+                         [](const auto& info) { return Identifier(info.param.name); });
+
+TEST(GetPixel, ReturnsEveryValueWithoutSign)
+{
+    Picture pic(16, 16, 3);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pic.at(x, y) = static_cast<std::uint8_t>(y * 16 + x);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(raster::GetPixel(pic.rows(), x, y), y * 16 + x);
+    EXPECT_EQ(raster::GetPixel(pic.rowsTopDown(), 3, 0), 15 * 16 + 3);
+    const std::vector<std::uint8_t> before = pic.Pixels();
+    pic.at(7, 7) = 200;
+    EXPECT_EQ(raster::GetPixel(pic.rows(), 7, 7), 200);
+    pic.at(7, 7) = before[7 * 16 + 7];
+    EXPECT_EQ(pic.ChangedSince(before), Pixels{});
+}
+
+}  // namespace
