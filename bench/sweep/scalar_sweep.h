@@ -1,7 +1,8 @@
 #pragma once
 // The sweep written the straightforward way: one polar-method deviate per call
 // straight from the generator, a byte-by-byte fade and a pixel-by-pixel grid.
-// The benchmark's baseline, and the tests' model of what a sweep must draw.
+// The benchmark's baseline (built without auto-vectorisation, so that its loops
+// stay scalar), and the tests' model of what a sweep must draw.
 
 #include <cmath>
 #include <cstdint>
@@ -42,18 +43,20 @@ inline void AddSaturating(std::uint8_t& p, int v)
 
 inline void Fade(std::uint8_t* const* rows, int amount)
 {
-    for (int y = 0; y < 400; ++y)
+    for (int y = 0; y < 400; ++y) {
+        std::uint8_t* row = rows[y];
         for (int x = 0; x < 600; ++x)
-            rows[y][x] = static_cast<std::uint8_t>(rows[y][x] >= amount ? rows[y][x] - amount : 0);
+            row[x] = static_cast<std::uint8_t>(row[x] >= amount ? row[x] - amount : 0);
+    }
 }
 
 inline void Grid(std::uint8_t* const* rows)
 {
     const float hstep = static_cast<float>(399.0 / 8.0);
     for (float a = 0.0f; 400.0f > a; a = a + hstep) {
-        const int r = static_cast<int>(static_cast<double>(a) + 0.5);
+        std::uint8_t* row = rows[static_cast<int>(static_cast<double>(a) + 0.5)];
         for (int x = 0; x < 600; ++x)
-            rows[r][x] = 1;
+            row[x] = 1;
     }
     const float vstep = static_cast<float>(599.0 / 14.0);
     for (float a = 0.0f; 600.0f > a; a = a + vstep) {
