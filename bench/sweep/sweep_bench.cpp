@@ -1,9 +1,11 @@
 // Sweeps per second: the sweep through the raster kit with batched deviates (a)
-// against the straightforward scalar sweep (s), measured side by side, with the
-// ratio printed at the end. The parts (deviates, fade, grid) are measured on
+// against the straightforward scalar sweep (s), measured side by side, and (b)
+// the program's own window sweeping on a display, with the frames it paints;
+// the ratios are printed at the end. The parts (deviates, fade, grid) are measured on
 // their own as well.
 //
-// Run: build/bench/sweep/sweep_bench
+// Run: xvfb-run -a build/bench/sweep/sweep_bench   ((b), the program's window, needs the
+// display; without one only (a) and (s) are measured)
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,10 @@
 #include "app/sweep/sweep.h"
 #include "bench/sweep/scalar_sweep.h"
 #include "raster/raster.h"
+
+#ifdef VARNELLO_FORM_BENCH
+#include "bench/sweep/form_bench.h"
+#endif
 
 namespace {
 
@@ -143,32 +149,38 @@ void BM_GridScalar(benchmark::State& state)
 }
 BENCHMARK(BM_GridScalar);
 
-// Prints the usual table and keeps, per benchmark, the smallest CPU time per
-// iteration over its repetitions: on a shared machine the least disturbed one.
+// Prints the usual table and keeps, per benchmark, the smallest CPU time and the
+// smallest wall time per iteration over its repetitions: on a shared machine the
+// least disturbed ones.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Best {
+        double cpu = 0.0;   // seconds per iteration; 0 if the benchmark did not run
+        double wall = 0.0;
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
                 continue;
-            const double s = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            const auto [it, fresh] = seconds_.emplace(run.run_name.function_name, s);
+            const auto n = static_cast<double>(run.iterations);
+            const Best now{run.cpu_accumulated_time / n, run.real_accumulated_time / n};
+            const auto [it, fresh] = best_.emplace(run.run_name.function_name, now);
             if (!fresh)
-                it->second = std::min(it->second, s);
+                it->second = {std::min(it->second.cpu, now.cpu), std::min(it->second.wall, now.wall)};
         }
     }
 
-    // Seconds of CPU per iteration of the named benchmark; 0 if it did not run.
-    double Seconds(const std::string& name) const
+    Best Of(const std::string& name) const
     {
-        const auto it = seconds_.find(name);
-        return it == seconds_.end() ? 0.0 : it->second;
+        const auto it = best_.find(name);
+        return it == best_.end() ? Best{} : it->second;
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, Best> best_;
 };
 
 }  // namespace
@@ -179,15 +191,35 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double kit = reporter.Seconds("BM_SweepKit");
-    const double scalar = reporter.Seconds("BM_SweepScalar");
-    if (kit > 0.0 && scalar > 0.0) {
-        std::printf("\nCPU time per sweep, best of the repetitions:\n");
-        std::printf("(a) sweep through the kit:   %10.0f sweeps/s  (%.2f us/sweep)\n", 1.0 / kit, kit * 1e6);
-        std::printf("(s) straightforward sweep:   %10.0f sweeps/s  (%.2f us/sweep)\n", 1.0 / scalar,
-                    scalar * 1e6);
-        std::printf("(a)/(s) = %.2f   (goal >= 2)\n", scalar / kit);
+    const RatioReporter::Best kit = reporter.Of("BM_SweepKit");
+    const RatioReporter::Best scalar = reporter.Of("BM_SweepScalar");
+    if (kit.cpu > 0.0 && scalar.cpu > 0.0) {
+        std::printf("\nPer sweep, best of the repetitions (CPU time; wall time):\n");
+        std::printf("(a) sweep through the kit:   %8.0f sweeps/s  %6.2f us; %8.0f sweeps/s\n", 1.0 / kit.cpu,
+                    kit.cpu * 1e6, 1.0 / kit.wall);
+        std::printf("(s) straightforward sweep:   %8.0f sweeps/s  %6.2f us; %8.0f sweeps/s\n", 1.0 / scalar.cpu,
+                    scalar.cpu * 1e6, 1.0 / scalar.wall);
+        std::printf("(a)/(s) = %.2f by CPU time, %.2f by wall time   (goal >= 2)\n", scalar.cpu / kit.cpu,
+                    scalar.wall / kit.wall);
     }
+#ifdef VARNELLO_FORM_BENCH
+    if (kit.cpu > 0.0) {
+        const FormRunFigures form = RunFormForSeconds(5.0);
+        if (!form.ran) {
+            std::printf("\n(b) skipped: no display (run under xvfb-run)\n");
+        } else {
+            const double cpuRate = static_cast<double>(form.sweeps) / form.cpuSeconds;
+            const double wallRate = static_cast<double>(form.sweeps) / form.wallSeconds;
+            std::printf("\n(b) the program's window: %ld sweeps in %.2f s\n", form.sweeps, form.wallSeconds);
+            std::printf("    %8.0f sweeps/s of its thread's CPU time; %8.0f sweeps/s of wall time\n", cpuRate,
+                        wallRate);
+            std::printf("    %8.1f frames painted/s   (goal >= 50)\n",
+                        static_cast<double>(form.frames) / form.wallSeconds);
+            std::printf("(b)/(a) = %.2f by CPU time, %.2f by wall time   (goal >= 0.8)\n", cpuRate * kit.cpu,
+                        wallRate * kit.wall);
+        }
+    }
+#endif
     benchmark::Shutdown();
     return 0;
 }
