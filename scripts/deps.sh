@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev            # GoogleTest
   libbenchmark-dev        # Google Benchmark
   xvfb xauth              # a virtual X display for the GUI tests
+  xdotool libx11-dev      # driving the real program from outside in its exit test
   fonts-dejavu-core       # a sans face for the window font
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")

@@ -1,0 +1,48 @@
+#include "app/form1.h"
+
+#include "app/step_signal.h"
+#include "app/stop_flag.h"
+
+TForm1* Form1 = nullptr;
+
+// Start-up: runs once the window and its controls exist, before the window
+// is shown.
+void TForm1::FormCreate(TObject*)
+{
+    ForceCurrentDirectory = true;
+    xmg->PalFile = "vpdp.pal";
+    xmg->SetLeft(60);
+    xmg->SetTop(40);
+    xmg->SetHeight(400);
+    xmg->SetWidth(600);
+    xmg->Bmp[0]->SetHeight(400);
+    xmg->Bmp[0]->SetWidth(600);
+    xmg->Bmp[1]->SetHeight(400);
+    xmg->Bmp[1]->SetWidth(600);
+    xmg->LoadPalette();
+    // Entry 1 is the grid colour, dark green, whatever the file said.
+    xmg->Pal[4] = 0;
+    xmg->Pal[5] = 128;
+    xmg->Pal[6] = 0;
+    // Palette before row table: a new palette gives the bitmap new storage.
+    xmg->AssignPalette(0);
+    xmg->ResizeBmp(0, 600, 400);
+    xmg->AssignPalette(1);
+    xmg->ResizeBmp(1, 600, 400);
+    xmg->Canvas()->Draw(0, 0, xmg->Bmp[0].get());
+    BuildStepSignal();
+    StopFlag = 0;
+}
+
+void TForm1::Button1Click(TObject*)
+{
+}
+
+void TForm1::Button2Click(TObject*)
+{
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&)
+{
+    StopFlag = 1;
+}

@@ -1,0 +1,97 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <iostream>
+
+#include "platform/forms.h"
+
+TApplication* Application = nullptr;
+
+struct TApplication::Toolkit {
+    // The toolkit keeps references to these for the application's life.
+    int argc = 1;
+    char name[9] = "varnello";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+};
+
+TApplication::TApplication() : TComponent(nullptr), toolkit_(std::make_unique<Toolkit>())
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // Forms and their controls go before the toolkit they are made of.
+    DestroyComponents();
+    toolkit_.reset();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    if (toolkit_->app || QApplication::instance()) return;
+    toolkit_->app = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
+    // Closing the main form ends the loop through Terminate, nothing else.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::FormCreated(TForm& form)
+{
+    if (!mainForm_) mainForm_ = &form;
+    if (!form.DoCreate() && mainForm_ == &form) Terminate();
+}
+
+void TApplication::Run()
+{
+    if (!mainForm_ || terminated_) return;
+    mainForm_->Show();
+    running_ = true;
+    QApplication::exec();
+    running_ = false;
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    // exit() asks the running loop to end; it does so once control is back
+    // in the loop, i.e. after the handler that is running has returned.
+    if (running_) QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const Exception& exception)
+{
+    AnsiString text = exception.Message;
+    if (!text.empty() && text.back() != '.') text += '.';
+    if (!QApplication::instance()) {
+        std::cerr << text << '\n';
+        return;
+    }
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent && mainForm_ && mainForm_->Widget()->isVisible()) parent = mainForm_->Widget();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnello"),
+                    QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const Exception& e) {
+            ShowException(e);
+        } catch (const std::exception& e) {
+            ShowException(Exception(e.what()));
+        } catch (...) {
+            ShowException(Exception("Unknown exception"));
+        }
+    } catch (...) {
+        // Showing failed as well: nothing is left to report it with.
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What a canvas draws on: a picture that a control keeps and paints from.
+// Internal to the library; includes the toolkit.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+#include "platform/graphics.h"
+
+namespace vcl_detail {
+
+class CanvasSurface {
+public:
+    // The picture to draw into, in logical pixels (its device pixel ratio set);
+    // made at first use. Any deferred work is finished first.
+    virtual QImage& Target() = 0;
+    // Called after drawing into Target(): schedule a repaint.
+    virtual void Changed() = 0;
+    // Copies a whole 8-bit bitmap through its palette to (x, y). The default
+    // converts at once; a surface may defer the copy until it is painted.
+    virtual void DrawBitmap(int x, int y, const TBitmap& bitmap);
+
+protected:
+    ~CanvasSurface() = default;
+};
+
+// Copies the bitmap through its palette into an RGB32 picture, clipped.
+// Cost: one table lookup per copied pixel.
+void CopyThroughPalette(const TBitmap& bitmap, QImage& target, int x, int y);
+
+QColor ToQColor(TColor colour);
+
+// The toolkit font for a LOGFONT; the face falls back to the nearest sans face
+// the machine has. Sizes are in logical pixels.
+QFont ToQFont(const LOGFONT& record);
+
+}  // namespace vcl_detail

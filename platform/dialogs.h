@@ -1,0 +1,28 @@
+#pragma once
+// Common dialogs.
+
+#include "platform/controls.h"
+
+// When true, a file dialog whose InitialDir is empty starts in the process's
+// current directory; when false, in the user's home directory. False at start.
+extern bool ForceCurrentDirectory;
+
+// The file-open dialog.
+class TOpenDialog : public TComponent {
+public:
+    explicit TOpenDialog(TComponent* owner) : TComponent(owner) {}
+
+    // Shows the dialog modally. True when the user accepted a name, which is
+    // then in FileName as a full path. The file need not exist.
+    bool Execute();
+
+    AnsiString Title;
+    // Pairs of description and pattern(s), all separated by '|'; several
+    // patterns in one entry are separated by ';'. Patterns match regardless
+    // of letter case.
+    AnsiString Filter;
+    int FilterIndex = 1;  // 1-based
+    // The proposed name; a name with a directory part starts there.
+    AnsiString FileName;
+    AnsiString InitialDir;
+};

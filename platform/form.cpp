@@ -1,0 +1,243 @@
+#include <QCloseEvent>
+#include <QExposeEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <map>
+
+#include "platform/detail/surface.h"
+#include "platform/forms.h"
+
+// The top-level widget: paints the background colour and, over it, the
+// picture that the form's canvas draws on. Exposure by the window system
+// (the window mapped again, uncovered, restored) drops that picture.
+class TForm::Window final : public QWidget {
+public:
+    explicit Window(TForm& form) : form_(form) {}
+
+    void ClearOverlay()
+    {
+        if (!overlay_.isNull()) overlay_.fill(Qt::transparent);
+        update();
+    }
+
+    QImage& Overlay()
+    {
+        const qreal ratio = devicePixelRatioF();
+        const QSize size = this->size() * ratio;
+        if (overlay_.size() != size || overlay_.devicePixelRatio() != ratio) {
+            QImage fresh(size, QImage::Format_ARGB32_Premultiplied);
+            fresh.fill(Qt::transparent);
+            fresh.setDevicePixelRatio(ratio);
+            if (!overlay_.isNull()) {
+                QPainter painter(&fresh);
+                painter.drawImage(QPointF(0, 0), overlay_);
+            }
+            overlay_ = std::move(fresh);
+        }
+        return overlay_;
+    }
+
+    TColor background = clBtnFace;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), vcl_detail::ToQColor(background));
+        if (!overlay_.isNull()) painter.drawImage(QPointF(0, 0), overlay_);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        bool accept = true;
+        form_.HandleCloseRequest(accept);
+        event->setAccepted(accept);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (windowHandle() && !filtering_) {
+            windowHandle()->installEventFilter(this);
+            filtering_ = true;
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Only the window system's expose events; our own update() calls
+        // arrive as paint events and keep the overlay.
+        if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+            ClearOverlay();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    TForm& form_;
+    QImage overlay_;
+    bool filtering_ = false;
+};
+
+class TForm::Surface final : public vcl_detail::CanvasSurface {
+public:
+    explicit Surface(Window& window) : window_(window) {}
+    QImage& Target() override { return window_.Overlay(); }
+    void Changed() override { window_.update(); }
+
+private:
+    Window& window_;
+};
+
+TForm::TForm(TComponent* owner)
+    : TControl(owner, new Window(*this)),
+      surface_(std::make_unique<Surface>(*static_cast<Window*>(Widget())))
+{
+    Widget()->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TForm::~TForm()
+{
+    // Controls first, then the window they sit in (TControl ends it).
+    DestroyComponents();
+}
+
+void TForm::SetCaption(const AnsiString& caption)
+{
+    TControl::SetCaption(caption);
+    Widget()->setWindowTitle(QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void TForm::SetFont(const TFont& font)
+{
+    font_ = font;
+    Widget()->setFont(vcl_detail::ToQFont(font_.Handle().Record()));
+    if (canvas_) canvas_->Font = font_;
+}
+
+TCanvas* TForm::Canvas()
+{
+    if (!canvas_) {
+        canvas_ = std::make_unique<TCanvas>(*surface_);
+        canvas_->Font = font_;
+        canvas_->Brush.Color = colour_;
+    }
+    return canvas_.get();
+}
+
+void TForm::InitComponent(const TFormDescription& d, std::span<const TFieldBinding> fields,
+                          std::span<const TMethodBinding> methods)
+{
+    const auto findMethod = [&](std::string_view name) -> const TMethodBinding& {
+        const auto it = std::find_if(methods.begin(), methods.end(),
+                                     [&](const TMethodBinding& m) { return m.Name == name; });
+        if (it == methods.end()) throw EReadError("Method '" + AnsiString(name) + "' not found");
+        return *it;
+    };
+    const auto notify = [&](std::string_view name) -> TNotifyEvent {
+        const auto* call = std::get_if<TMethodBinding::Notify>(&findMethod(name).Call);
+        if (!call) throw EReadError("Method '" + AnsiString(name) + "' has the wrong signature");
+        return [this, call = *call](TObject* sender) { call(*this, sender); };
+    };
+
+    QWidget* window = Widget();
+    SetCaption(AnsiString(d.Caption));
+    position_ = d.Position;
+    colour_ = d.Color;
+    static_cast<Window*>(window)->background = d.Color;
+    TFont font;
+    font.SetName(AnsiString(d.Font.Name));
+    font.SetHeight(d.Font.Height);
+    font.Color = d.Font.Color;
+    SetFont(font);
+
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (d.BorderIcons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (d.BorderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (d.BorderIcons & biMaximize && d.BorderStyle == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
+    window->setWindowFlags(flags);
+    window->move(d.Left, d.Top);
+    if (d.BorderStyle == bsSingle)
+        window->setFixedSize(d.ClientWidth, d.ClientHeight);
+    else
+        window->resize(d.ClientWidth, d.ClientHeight);
+
+    if (!d.OnCreate.empty()) OnCreate = notify(d.OnCreate);
+    if (!d.OnClose.empty()) {
+        const auto* call = std::get_if<TMethodBinding::Close>(&findMethod(d.OnClose).Call);
+        if (!call) throw EReadError("Method '" + AnsiString(d.OnClose) + "' has the wrong signature");
+        OnClose = [this, call = *call](TObject* sender, TCloseAction& action) { call(*this, sender, action); };
+    }
+
+    std::multimap<int, TControl*> tabOrder;
+    for (const TControlDescription& c : d.Controls) {
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const TFieldBinding& f) { return f.Name == c.Name; });
+        if (field == fields.end()) throw EReadError("Field '" + AnsiString(c.Name) + "' not found");
+        if (field->ClassName != c.ClassName)
+            throw EReadError("Field '" + AnsiString(c.Name) + "' is not of class " + AnsiString(c.ClassName));
+        TControl* control = field->Create(*this);
+        control->Name = AnsiString(c.Name);
+        control->SetParent(this);
+        control->SetBounds(c.Left, c.Top, c.Width, c.Height);
+        if (!c.Caption.empty()) control->SetCaption(AnsiString(c.Caption));
+        if (c.TabOrder >= 0) {
+            control->SetTabOrder(c.TabOrder);
+            tabOrder.emplace(c.TabOrder, control);
+        }
+        if (!c.OnClick.empty()) control->OnClick = notify(c.OnClick);
+    }
+    TControl* previous = nullptr;
+    for (const auto& [order, control] : tabOrder) {
+        if (previous) QWidget::setTabOrder(previous->Widget(), control->Widget());
+        previous = control;
+    }
+    if (!tabOrder.empty()) tabOrder.begin()->second->SetFocus();
+}
+
+void TForm::Show()
+{
+    QWidget* window = Widget();
+    if (position_ == poDesktopCenter) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect desktop = screen->virtualGeometry();
+            window->move(desktop.x() + (desktop.width() - window->width()) / 2,
+                         desktop.y() + (desktop.height() - window->height()) / 2);
+        }
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TForm::Close()
+{
+    Widget()->close();
+}
+
+bool TForm::DoCreate()
+{
+    if (!OnCreate || !Application) return true;
+    return Application->Invoke([&] { OnCreate(this); });
+}
+
+void TForm::HandleCloseRequest(bool& accept)
+{
+    TCloseAction action = caHide;
+    if (OnClose && Application) Application->Invoke([&] { OnClose(this, action); });
+    if (action == caNone) {
+        accept = false;
+        return;
+    }
+    if (action == caMinimize) {
+        accept = false;
+        Widget()->showMinimized();
+        return;
+    }
+    accept = true;
+    if (Application && Application->MainForm() == this) Application->Terminate();
+}

@@ -1,0 +1,282 @@
+// The component library: the form's canvas, repainting, handler exceptions.
+
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <array>
+
+#include "gui_support.h"
+#include "ximage3/ximage3.h"
+
+namespace {
+
+using namespace gui_test;
+
+// A small form described the way the main window is.
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(TComponent* owner) : TForm(owner)
+    {
+        static constexpr std::array<TControlDescription, 2> controls{{
+            {"Image", "TImage", 10, 10, 40, 30, "", -1, ""},
+            {"Button", "TButton", 60, 10, 75, 25, "&Go", 0, "ButtonClick"},
+        }};
+        static constexpr TFormDescription description{
+            .Caption = "Test",
+            .ClientWidth = 200,
+            .ClientHeight = 100,
+            .Left = 0,
+            .Top = 0,
+            .Position = poDesktopCenter,
+            .BorderStyle = bsSingle,
+            .BorderIcons = biSystemMenu,
+            .Color = clBtnFace,
+            .Font = {"MS Sans Serif", -11, DEFAULT_CHARSET, clWindowText},
+            .PixelsPerInch = 96,
+            .TextHeight = 13,
+            .OldCreateOrder = false,
+            .OnCreate = "FormCreate",
+            .OnClose = "",
+            .Controls = controls,
+        };
+        const std::array fields{Field("Image", &TTestForm::Image), Field("Button", &TTestForm::Button)};
+        const std::array methods{Method("FormCreate", &TTestForm::FormCreate),
+                                 Method("ButtonClick", &TTestForm::ButtonClick)};
+        InitComponent(description, fields, methods);
+    }
+
+    void FormCreate(TObject*)
+    {
+        if (throwOnCreate) throw Exception("Creation failed");
+        created = true;
+    }
+    void ButtonClick(TObject*)
+    {
+        ++clicks;
+        if (clicks == 1) throw Exception("First click failed");
+    }
+
+    TImage* Image = nullptr;
+    TButton* Button = nullptr;
+    static inline bool throwOnCreate = false;
+    bool created = false;
+    int clicks = 0;
+};
+
+class Platform : public GuiTest {
+protected:
+    TTestForm* Make()
+    {
+        TTestForm* form = nullptr;
+        Application->CreateForm(form);
+        return form;
+    }
+
+    static void ShowExposed(TForm* form)
+    {
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    }
+
+    static QImage Shown(TForm* form) { return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+QRgb Face()
+{
+    return QApplication::palette().color(QPalette::Button).rgb();
+}
+
+TEST_F(Platform, LineToCoversStartUpToButExcludingTheEnd)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    TCanvas* canvas = form->Canvas();
+    struct Line {
+        int x0, y0, x1, y1;
+    };
+    const Line lines[] = {{100, 50, 110, 50}, {120, 60, 120, 52}, {150, 70, 140, 70}, {170, 40, 175, 45}};
+    for (const Line& l : lines) {
+        canvas->MoveTo(l.x0, l.y0);
+        canvas->LineTo(l.x1, l.y1);
+        EXPECT_EQ(canvas->PenPos().x, l.x1);
+        EXPECT_EQ(canvas->PenPos().y, l.y1);
+    }
+    const QImage shown = Shown(form);
+    const QRgb black = qRgb(0, 0, 0);
+    for (int x = 100; x < 110; ++x) EXPECT_EQ(shown.pixel(x, 50), black) << x;
+    EXPECT_EQ(shown.pixel(110, 50), Face());
+    EXPECT_EQ(shown.pixel(99, 50), Face());
+    for (int y = 53; y <= 60; ++y) EXPECT_EQ(shown.pixel(120, y), black) << y;
+    EXPECT_EQ(shown.pixel(120, 52), Face());
+    for (int x = 141; x <= 150; ++x) EXPECT_EQ(shown.pixel(x, 70), black) << x;
+    EXPECT_EQ(shown.pixel(140, 70), Face());
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(shown.pixel(170 + k, 40 + k), black) << k;
+    EXPECT_EQ(shown.pixel(175, 45), Face());
+}
+
+TEST_F(Platform, TextOutWithClearBrushKeepsTheBackground)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    TCanvas* canvas = form->Canvas();
+    canvas->Brush.Style = bsClear;
+    canvas->TextOut(12, 50, "+1.50");
+    const QImage shown = Shown(form);
+    QRect ink;
+    bool onlyInkOrFace = true;
+    for (int y = 45; y < 75; ++y)
+        for (int x = 5; x < 60; ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (p != Face()) {
+                ink |= QRect(x, y, 1, 1);
+                onlyInkOrFace = onlyInkOrFace && qGray(p) < qGray(Face());
+            }
+        }
+    ASSERT_TRUE(ink.isValid());
+    EXPECT_TRUE(onlyInkOrFace);  // no filled cell, only darker glyph pixels
+    EXPECT_GE(ink.left(), 12);
+    EXPECT_GE(ink.top(), 50);
+    EXPECT_LE(ink.bottom(), 50 + 13);
+    EXPECT_GT(ink.width(), 15);
+}
+
+// What the form's canvas drew stays through our own repaints and goes when
+// the window system has the window repainted (here: shown again).
+TEST_F(Platform, CanvasDrawingGoesWhenTheWindowIsExposedAgain)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    form->Canvas()->MoveTo(5, 80);
+    form->Canvas()->LineTo(5, 95);
+    form->Widget()->update();
+    form->Invalidate();
+    form->Update();
+    QTest::qWait(50);
+    EXPECT_EQ(Shown(form).pixel(5, 85), qRgb(0, 0, 0));
+
+    form->Widget()->hide();
+    QTest::qWait(50);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    EXPECT_TRUE(WaitUntil([&] { return Shown(form).pixel(5, 85) == Face(); }));
+}
+
+// Paint events of the image control while the picture is drawn many times.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(Platform, RepeatedDrawsRepaintAtMostOncePerFrameAndUpdatePaintsAtOnce)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    TXImage3 source(nullptr, 1);
+    source.Pal[4 * 9 + 0] = 255;
+    source.AssignPalette(0);
+    source.ResizeBmp(0, 40, 30);
+    PaintCounter counter;
+    form->Image->Widget()->installEventFilter(&counter);
+    QTest::qWait(50);
+    counter.paints = 0;
+
+    constexpr int kDraws = 2000;
+    for (int i = 0; i < kDraws; ++i) {
+        source.Rows[0].data()[0][0] = static_cast<std::uint8_t>(i % 2 ? 9 : 0);
+        form->Image->Canvas()->Draw(0, 0, source.Bmp[0].get());
+        Application->ProcessMessages();
+    }
+    EXPECT_LT(counter.paints, kDraws / 4);
+
+    // The last picture drawn is the one shown after Update().
+    source.Rows[0].data()[0][0] = 9;
+    form->Image->Canvas()->Draw(0, 0, source.Bmp[0].get());
+    const int before = counter.paints;
+    form->Image->Update();
+    EXPECT_EQ(counter.paints, before + 1);
+    EXPECT_EQ(form->Image->Widget()->grab().toImage().pixel(0, 29), qRgb(255, 0, 0));
+}
+
+TEST_F(Platform, DrawnPictureAppearsThroughTheMessageLoop)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    TXImage3 source(nullptr, 1);
+    source.Pal[4 * 1 + 2] = 200;
+    source.AssignPalette(0);
+    source.ResizeBmp(0, 40, 30);
+    source.Rows[0].data()[29][39] = 1;
+    form->Image->Canvas()->Draw(0, 0, source.Bmp[0].get());
+    // Compare what reaches the screen's backing store, not a fresh render.
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage screen = form->Widget()->screen()->grabWindow(form->Widget()->winId()).toImage();
+        return screen.pixel(10 + 39, 10) == qRgb(0, 0, 200);
+    }));
+}
+
+TEST_F(Platform, ExceptionInAHandlerIsShownAndTheProgramGoesOn)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    QString message;
+    auto done = WhenModal<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(form->Button->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return *done && form->clicks == 1; }));
+    EXPECT_EQ(message, "First click failed.");
+    QTest::mouseClick(form->Button->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return form->clicks == 2; }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The main window's start-up did not complete: shown, and the program ends
+// rather than run a window that is not ready.
+TEST_F(Platform, ExceptionInMainFormsOnCreateIsShownAndEndsTheProgram)
+{
+    TTestForm::throwOnCreate = true;
+    QString message;
+    auto done = WhenModal<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    TTestForm* form = Make();
+    TTestForm::throwOnCreate = false;
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(message, "Creation failed.");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Application->MainForm(), form);
+    EXPECT_FALSE(form->created);
+    EXPECT_TRUE(Application->Terminated());
+    Application->Run();  // returns at once
+    EXPECT_FALSE(form->Widget()->isVisible());
+}
+
+// A description naming something the form does not have is refused.
+class TBadForm : public TForm {
+public:
+    explicit TBadForm(TComponent* owner) : TForm(owner)
+    {
+        static constexpr std::array<TControlDescription, 1> controls{{
+            {"Missing", "TButton", 0, 0, 10, 10, "", 0, ""},
+        }};
+        static constexpr TFormDescription description{
+            "Bad", 100, 100, 0, 0, poDesigned, bsSingle, biSystemMenu, clBtnFace,
+            {"MS Sans Serif", -11, DEFAULT_CHARSET, clWindowText}, 96, 13, false, "", "", controls,
+        };
+        InitComponent(description, {}, {});
+    }
+};
+
+TEST_F(Platform, UnknownFieldInADescriptionThrowsReadError)
+{
+    TBadForm* form = nullptr;
+    EXPECT_THROW(Application->CreateForm(form), EReadError);
+}
+
+}  // namespace
