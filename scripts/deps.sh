@@ -11,6 +11,10 @@ PACKAGES=(
   xvfb xauth              # a virtual X display for the GUI tests
   xdotool libx11-dev      # driving the real program from outside in its exit test
   fonts-dejavu-core       # a sans face for the window font
+  inotify-tools           # the install test: watching a palette being read
+  desktop-file-utils      # desktop-file-validate
+  dbus-daemon             # dbus-run-session: a session bus as on a desktop
+  dpkg-dev                # dpkg-shlibdeps for the Debian package
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")
 

@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# Puts Varnello somewhere the way a user gets it, then starts it the way the
+# desktop entry does and drives it with real key presses:
+#   --install BUILD_DIR  cmake --install into a scratch prefix
+#   --cpack BUILD_DIR    build the Debian package with CPack, then as --deb
+#   --deb FILE           unpack the package into a scratch root (dpkg-deb -x)
+#   --installed PREFIX   already installed there (say /usr, by apt-get)
+#   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/app/send_close)
+#
+# Checks the installed files and the desktop entry (desktop-file-validate),
+# starts the entry's Exec in the entry's Path, accepts the palette dialog with
+# Return and checks that the program read vpdp.pal from that folder, presses
+# Alt+R and Alt+S, closes the window as a window manager's close box would,
+# and expects exit status 0. Every wait is bounded.
+#
+# Uses an X server of its own, so its focus changes and key presses cannot
+# reach windows of tests running beside it. Needs Xvfb, xdotool,
+# inotifywait, desktop-file-validate, dbus-run-session; dpkg-deb and cpack for
+# the package.
+set -euo pipefail
+
+readonly WAIT_WINDOW=30   # seconds for a window to appear
+readonly WAIT_EXIT=30     # seconds for the program to end after the close request
+
+mode=""
+source_arg=""
+closer=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --install|--cpack|--deb|--installed) mode="${1#--}"; source_arg="${2:?$1 needs an argument}"; shift 2 ;;
+    --closer) closer="${2:?--closer needs an argument}"; shift 2 ;;
+    *) echo "usage: $0 --closer PROGRAM (--install BUILD_DIR | --cpack BUILD_DIR | --deb FILE | --installed PREFIX)" >&2; exit 2 ;;
+  esac
+done
+if [ -z "$mode" ] || [ -z "$closer" ]; then
+  echo "usage: $0 --closer PROGRAM (--install BUILD_DIR | --cpack BUILD_DIR | --deb FILE | --installed PREFIX)" >&2
+  exit 2
+fi
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/varnello-install-test.XXXXXX")"
+program_log="$scratch/program.log"
+prog_pid="" watch_pid="" xvfb_pid=""
+
+stop_pid() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  # The program runs in a process group of its own, with its session bus.
+  if [ -n "$prog_pid" ]; then kill -- "-$prog_pid" 2>/dev/null || true; fi
+  stop_pid "$prog_pid"
+  stop_pid "$watch_pid"
+  stop_pid "$xvfb_pid"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$program_log" ]; then sed 's/^/  program: /' "$program_log" >&2; fi
+  exit 1
+}
+step() { echo "-- $*"; }
+
+# --- 1. Install ------------------------------------------------------------
+root=""
+case "$mode" in
+  install)
+    step "cmake --install $source_arg --prefix <scratch>/prefix"
+    cmake --install "$source_arg" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1 ||
+      { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
+    prefix="$scratch/prefix"
+    ;;
+  installed)
+    prefix="${source_arg%/}"
+    ;;
+  cpack|deb)
+    deb="$source_arg"
+    if [ "$mode" = cpack ]; then
+      step "cpack -G DEB from $source_arg"
+      (cd "$scratch" && cpack --config "$source_arg/CPackConfig.cmake" -G DEB -B "$scratch/pkg") \
+        >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+      debs=("$scratch"/pkg/*.deb)
+      [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+      deb="${debs[0]}"
+    fi
+    [ -f "$deb" ] || fail "no such package: $deb"
+    name="$(dpkg-deb -f "$deb" Package)"
+    version="$(dpkg-deb -f "$deb" Version)"
+    arch="$(dpkg-deb -f "$deb" Architecture)"
+    [ "$(basename "$deb")" = "${name}_${version}_${arch}.deb" ] ||
+      fail "package file $(basename "$deb") is not named ${name}_${version}_${arch}.deb"
+    [ "$name" = varnello ] || fail "package name is $name"
+    depends="$(dpkg-deb -f "$deb" Depends)"
+    step "Depends: $depends"
+    for lib in libqt6widgets6 libqt6core6 qt6-qpa-plugins libstdc++6 libc6; do
+      [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] ||
+        fail "package does not depend on $lib"
+    done
+    outside="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)"
+    [ -z "$outside" ] || fail "package installs outside /usr: $outside"
+    step "dpkg-deb -x $(basename "$deb") <scratch>/root"
+    dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb -x failed"
+    root="$scratch/root"
+    prefix="$root/usr"
+    ;;
+esac
+
+# --- 2. Installed files ----------------------------------------------------
+entry="$prefix/share/applications/varnello.desktop"
+for f in bin/varnello share/varnello/palettes/vpdp.pal share/varnello/palettes/color1.pal \
+         share/applications/varnello.desktop share/icons/hicolor/scalable/apps/varnello.svg \
+         share/man/man1/varnello.1.gz share/doc/varnello/copyright share/doc/varnello/changelog.gz; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+[ -x "$prefix/bin/varnello" ] || fail "bin/varnello is not executable"
+for pal in vpdp.pal color1.pal; do
+  size="$(stat -c %s "$prefix/share/varnello/palettes/$pal")"
+  [ "$size" -ge 1024 ] || fail "$pal holds $size bytes, fewer than 256 palette entries"
+done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/varnello.svg" || fail "the icon is not SVG"
+
+step "desktop-file-validate varnello.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+
+entry_key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
+exec_line="$(entry_key Exec)"
+path_line="$(entry_key Path)"
+tryexec_line="$(entry_key TryExec)"
+icon_line="$(entry_key Icon)"
+# Exec is one program path, bare or in double quotes, with no arguments.
+case "$exec_line" in
+  \"*\") exec_prog="${exec_line:1:${#exec_line}-2}" ;;
+  *\ *) fail "Exec has arguments or an unquoted space: $exec_line" ;;
+  *) exec_prog="$exec_line" ;;
+esac
+step "Exec=$exec_line  Path=$path_line"
+[ "$tryexec_line" = "$exec_prog" ] || fail "TryExec ($tryexec_line) is not Exec's program ($exec_prog)"
+[ "$icon_line" = varnello ] || fail "Icon is $icon_line"
+case "$exec_prog" in /*) ;; *) fail "Exec is not an absolute path: $exec_prog" ;; esac
+case "$path_line" in /*) ;; *) fail "Path is not absolute: $path_line" ;; esac
+# The entry names final paths; a package's files sit below the scratch root.
+if [ -z "$root" ]; then
+  [ "$exec_prog" = "$prefix/bin/varnello" ] || fail "Exec names $exec_prog, not the installed program"
+  [ "$path_line" = "$prefix/share/varnello/palettes" ] || fail "Path names $path_line, not the installed palettes"
+else
+  [ "$exec_prog" = /usr/bin/varnello ] || fail "Exec names $exec_prog, not /usr/bin/varnello"
+  [ "$path_line" = /usr/share/varnello/palettes ] || fail "Path names $path_line, not /usr/share/varnello/palettes"
+fi
+program="$root$exec_prog"
+workdir="$root$path_line"
+below_root="${root:+ (below the scratch root)}"
+[ -f "$workdir/vpdp.pal" ] || fail "the entry's working folder holds no vpdp.pal"
+
+# --- 3. A display of our own ----------------------------------------------
+: >"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+  >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.2
+done
+display_number="$(tr -dc 0-9 <"$scratch/display")"
+[ -n "$display_number" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$display_number"
+unset XAUTHORITY QT_QPA_PLATFORM WAYLAND_DISPLAY
+step "Xvfb on $DISPLAY"
+
+# --- 4. Watch the palettes folder for reads --------------------------------
+inotifywait -m -e access --format '%f' "$workdir" >"$scratch/access.log" 2>"$scratch/inotify.log" &
+watch_pid=$!
+for _ in $(seq 50); do
+  grep -q 'Watches established' "$scratch/inotify.log" && break
+  kill -0 "$watch_pid" 2>/dev/null || break
+  sleep 0.2
+done
+grep -q 'Watches established' "$scratch/inotify.log" ||
+  { cat "$scratch/inotify.log" >&2; fail "inotifywait did not start"; }
+
+# --- 5. Start as the desktop entry does -------------------------------------
+# A desktop session has a session bus, and Qt talks to it; dbus-run-session
+# gives the program a private one for its lifetime and passes on its exit
+# status. (Without any bus, libdbus keeps a read buffer that LeakSanitizer
+# reports at exit.)
+step "start $exec_prog in $path_line$below_root"
+setsid bash -c 'cd "$1" && exec dbus-run-session -- "$2"' launch "$workdir" "$program" \
+  >"$program_log" 2>&1 </dev/null &
+prog_pid=$!
+
+alive() { kill -0 "$prog_pid" 2>/dev/null || fail "the program ended early ($*)"; }
+find_window() {  # title regex -> first visible window id
+  timeout "$WAIT_WINDOW" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | awk 'NR == 1'
+}
+focus() {
+  timeout 10 xdotool windowfocus --sync "$1" || fail "could not focus window $1"
+}
+
+dialog="$(find_window '^Open Palette File$')" || true
+[ -n "$dialog" ] || { alive "waiting for the palette dialog"; fail "no \"Open Palette File\" dialog within ${WAIT_WINDOW}s"; }
+step "palette dialog $dialog: Return"
+focus "$dialog"
+xdotool key --clearmodifiers Return
+
+for _ in $(seq 100); do
+  grep -qx 'vpdp.pal' "$scratch/access.log" && break
+  sleep 0.2
+done
+grep -qx 'vpdp.pal' "$scratch/access.log" ||
+  fail "Return in the palette dialog did not read vpdp.pal from $path_line"
+step "the program read $path_line/vpdp.pal$below_root"
+
+main="$(find_window '^Varnello$')" || true
+[ -n "$main" ] || { alive "waiting for the main window"; fail "no \"Varnello\" window within ${WAIT_WINDOW}s"; }
+step "main window $main: Alt+R, Alt+S"
+focus "$main"
+xdotool key --clearmodifiers alt+r
+sleep 2
+alive "after Alt+R"
+xdotool key --clearmodifiers alt+s
+sleep 2
+alive "after Alt+S"
+
+step "close the main window (WM_DELETE_WINDOW)"
+"$closer" "$main" || fail "could not ask the window to close"
+for _ in $(seq $((WAIT_EXIT * 5))); do
+  kill -0 "$prog_pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$prog_pid" 2>/dev/null && fail "the program still runs ${WAIT_EXIT}s after the close request"
+status=0
+wait "$prog_pid" || status=$?
+prog_pid=""
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+if [ -s "$program_log" ]; then sed 's/^/  program: /' "$program_log"; fi
+echo "PASS: installed ($mode), started from the desktop entry, exited 0"
