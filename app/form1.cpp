@@ -1,7 +1,9 @@
 #include "app/form1.h"
 
+#include "app/scale.h"
 #include "app/step_signal.h"
 #include "app/stop_flag.h"
+#include "app/sweep_loop.h"
 
 TForm1* Form1 = nullptr;
 
@@ -34,12 +36,22 @@ void TForm1::FormCreate(TObject*)
     StopFlag = 0;
 }
 
+// Run: the scale on the window, then sweeps until Stop or closing.
 void TForm1::Button1Click(TObject*)
 {
+    StopFlag = 0;
+    Button2->SetFocus();
+    SweepCount = 0;
+    DrawScale(*Canvas());
+    RunSweeps(*xmg);
 }
 
+// Stop: ends the sweeps and fades the picture out; the grid alone remains.
 void TForm1::Button2Click(TObject*)
 {
+    StopFlag = 1;
+    FadeOutPicture(*xmg);
+    Button1->SetFocus();
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&)

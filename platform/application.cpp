@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <iostream>
 
@@ -12,6 +13,7 @@ struct TApplication::Toolkit {
     char name[9] = "varnello";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QApplication> app;
+    QElapsedTimer sincePoll;  // since ProcessMessages last polled the window system
 };
 
 TApplication::TApplication() : TComponent(nullptr), toolkit_(std::make_unique<Toolkit>())
@@ -52,7 +54,18 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A sweep loop calls this thousands of times a second, and asking the window
+    // system for new input costs microseconds each time. Events already queued in
+    // the program (repaints, posted input) are always dispatched; the window
+    // system is polled, and timers run, at most every 250 microseconds, far below
+    // what a user could notice.
+    constexpr qint64 kPollIntervalNs = 250'000;
+    if (!toolkit_->sincePoll.isValid() || toolkit_->sincePoll.nsecsElapsed() >= kPollIntervalNs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        toolkit_->sincePoll.start();
+    } else {
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 void TApplication::Terminate()

@@ -55,20 +55,16 @@ public:
     QImage& Target() override
     {
         Realise();
-        if (picture_.isNull()) {
-            const int width = std::max(1, image_.Width());
-            const int height = std::max(1, image_.Height());
-            picture_ = QImage(width, height, QImage::Format_RGB32);
-            picture_.fill(Qt::white);
-        }
-        return picture_;
+        return Picture();
     }
 
     void Changed() override { ScheduleRepaint(); }
 
     void DrawBitmap(int x, int y, const TBitmap& bitmap) override
     {
-        Target();
+        // The same bitmap drawn again at the same place stays pending: one copy
+        // through the palette at the next paint serves every draw before it.
+        Picture();
         if (pending_ && (pending_ != &bitmap || x != x_ || y != y_)) Realise();
         if (!pending_) {
             pending_ = &bitmap;
@@ -98,6 +94,17 @@ public:
     }
 
 private:
+    QImage& Picture()
+    {
+        if (picture_.isNull()) {
+            const int width = std::max(1, image_.Width());
+            const int height = std::max(1, image_.Height());
+            picture_ = QImage(width, height, QImage::Format_RGB32);
+            picture_.fill(Qt::white);
+        }
+        return picture_;
+    }
+
     void Realise()
     {
         if (!pending_) return;

@@ -1,0 +1,12 @@
+#pragma once
+// The value scale that Run draws on the window, left of the picture: an axis in
+// column 50 from row 40 to row 439, 9 major ticks (columns 40 .. 50, every 50
+// rows from 40 to 440), 40 minor ticks (columns 44 .. 50, every 10 rows from 40
+// to 430) and nine labels from "+1.50" to "-0.50", 200 pixels per unit. Value w
+// lies on window row 340 - 200 w. The scale belongs to no picture: a repaint of
+// the window by the window system takes it away.
+
+class TCanvas;
+
+// Draws with the canvas's pen and font; leaves its brush style at bsClear.
+void DrawScale(TCanvas& canvas);

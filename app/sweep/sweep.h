@@ -1,0 +1,103 @@
+#pragma once
+// The sweeps of the persistence display, drawn into a 600 x 400 picture of
+// intensities through its row table (row 0 at the bottom).
+//
+// One sweep (SweepPlotter::DrawSweep):
+//   offset = trunc(G(0, 7) + 100)
+//   for j = 1 .. 599:  v  = signal[offset + j]                (single precision)
+//                      sd = 8 / ((v - 0.5) * 20 * (v - 0.5) + 1)
+//                      n  = trunc(G(0, sd))
+//                      y  = trunc((n + 100.5) + 200 v)
+//                      add 8 to the 2 x 2 block at column j, row y
+//   count the sweep; fade the picture by 2 on every 32nd; lay the grid over it.
+// Arithmetic in double, v alone in single precision; trunc rounds toward zero.
+// Column 0 never receives a sample. The block of column 599 is clipped to column
+// 599: its right half would lie past the end of the row, on column 0 of the row above.
+//
+// Limits, which hold for every deviate of GaussianSource (|G - mean| <= 9.27094 sd,
+// see gaussian.h):
+//   offset: 100 +- 7 * 9.27094 = 100 +- 64.9, so 35 <= offset <= 164, inside -1 .. 200,
+//           the range for which samples offset + 1 .. offset + 599 lie in the 800.
+//   row:    sd(v) <= 8 everywhere, so |n| <= trunc(8 * 9.27094) = 74, and the signal
+//           lies in 0 .. 1.0761, so 26 <= y <= 74 + 100.5 + 215.22 < 390, inside
+//           0 .. 398 (rows y and y + 1 exist). Sample by sample the reference signal
+//           keeps y within 88 (v = 0: sd = 4/3, n >= -12) and 324 (v = 1.0743).
+// Both are asserted in debug builds.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "app/step_signal.h"
+#include "app/sweep/gaussian.h"
+#include "raster/types.h"
+
+namespace sweep {
+
+inline constexpr std::int32_t kPictureWidth = 600;
+inline constexpr std::int32_t kPictureHeight = 400;
+inline constexpr std::int32_t kGridVerticalLines = 15;
+inline constexpr std::int32_t kGridHorizontalLines = 9;
+inline constexpr std::uint16_t kGridColour = 1;
+inline constexpr std::uint16_t kSampleValue = 8;
+inline constexpr std::int32_t kFadeEvery = 32;    // sweeps of one Run between fades
+inline constexpr std::int32_t kSweepFade = 2;
+inline constexpr std::int32_t kStopFade = 4;      // per fade-out pass
+inline constexpr std::int32_t kStopPasses = 64;   // 64 * 4 > 255: every pixel reaches 0
+
+using Signal = std::span<const float, kStepSignalLength>;
+
+// Floating point to integer, rounding toward zero: -0.9 and 0.9 give 0, -1.5 gives -1.
+constexpr std::int32_t TruncateTowardZero(double x)
+{
+    return static_cast<std::int32_t>(x);
+}
+
+// The sweep's start offset from its deviate G(0, 7).
+constexpr std::int32_t SweepOffsetFromDeviate(double deviate)
+{
+    return TruncateTowardZero(deviate + 100.0);
+}
+
+// Standard deviation of the noise at signal value v: 8 at v = 0.5, 4/3 at 0 and 1.
+constexpr double NoiseSd(float v)
+{
+    const double d = v;
+    return 8.0 / ((d - 0.5) * 20.0 * (d - 0.5) + 1.0);
+}
+
+// Row of the block of a sample of value v with noise n (already truncated).
+constexpr std::int32_t SampleRow(float v, std::int32_t n)
+{
+    return TruncateTowardZero((n + 100.5) + 200.0 * static_cast<double>(v));
+}
+
+// Adds 8 to the block of column x (1 .. 599) at rows y and y + 1; the block of
+// column 599 is clipped to that column.
+void DepositSample(raster::RowTable rows, std::int32_t x, std::int32_t y);
+
+// Draws sweeps of one signal. Holds, per sample, the noise sd and 200 v, so that
+// a sweep does no division (800 are done once, here). Copyable, 13 kB.
+class SweepPlotter {
+public:
+    explicit SweepPlotter(Signal signal);
+
+    // The offset and the 599 samples of one sweep. Returns the offset.
+    std::int32_t DrawSamples(raster::RowTable rows, GaussianSource& deviates) const;
+
+    // One whole sweep: the samples, then sweepCount + 1, a fade by 2 when
+    // sweepCount has reached a multiple of 32, and the grid.
+    void DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount) const;
+
+private:
+    std::array<double, kStepSignalLength> noiseSd_;
+    std::array<double, kStepSignalLength> height_;  // 200 v, exact in double
+};
+
+// The grid in colour 1: 9 rows and 15 columns across the picture.
+void DrawSweepGrid(raster::RowTable rows);
+
+// One pass of the fade-out after Stop: fade by 4, then the grid.
+void FadeOutPass(raster::RowTable rows);
+
+}  // namespace sweep

@@ -1,0 +1,71 @@
+#include "app/sweep_loop.h"
+
+#include "app/step_signal.h"
+#include "app/stop_flag.h"
+#include "app/sweep/sweep.h"
+#include "platform/vcl.h"
+#include "ximage3/ximage3.h"
+
+std::int32_t SweepCount = 0;
+
+namespace {
+
+bool loopRunning = false;
+
+// The program's one deviate source: the same start state at every start of the
+// program, never reseeded, drawn from by nothing but the sweeps.
+sweep::GaussianSource& Deviates()
+{
+    static sweep::GaussianSource source;
+    return source;
+}
+
+// Made at the first sweep from StepSignal, which start-up has filled and which
+// no one changes afterwards.
+const sweep::SweepPlotter& Plotter()
+{
+    static const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
+    return plotter;
+}
+
+// One sweep into bitmap 0 and the picture handed to the image control (which
+// converts it when it next paints, at most once per screen frame).
+void DrawSweepAndShow(TXImage3& xmg)
+{
+    Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount);
+    xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
+}
+
+}  // namespace
+
+bool SweepLoopRunning()
+{
+    return loopRunning;
+}
+
+void RunSweeps(TXImage3& xmg)
+{
+    DrawSweepAndShow(xmg);
+    if (loopRunning)
+        return;  // nested: the running loop's pump carries on with this activation
+
+    loopRunning = true;
+    struct EndOfLoop {
+        ~EndOfLoop() { loopRunning = false; }
+    } endOfLoop;
+    for (;;) {
+        Application->ProcessMessages();
+        if (StopFlag == 1)
+            return;
+        DrawSweepAndShow(xmg);
+    }
+}
+
+void FadeOutPicture(TXImage3& xmg)
+{
+    for (int pass = 0; pass < sweep::kStopPasses; ++pass) {
+        sweep::FadeOutPass(xmg.Rows[0]);
+        xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
+        xmg.Update();
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The sweep loop behind Run and Stop, and the state it keeps for the program.
+//
+// Run pressed while a loop runs reaches Button1Click through that loop's message
+// pump: a nested activation, with its own SweepCount from 0, that draws until
+// StopFlag is 1, after which every activation beneath it ends too. Running a
+// second loop on top of the first would let the stack grow with every press
+// (key auto-repeat makes dozens a second). Instead the nested activation draws
+// its first sweep and returns into the running loop's pump; that loop goes on
+// with the nested activation's SweepCount. What is drawn, and when Run returns,
+// is the same as with nested loops: the innermost activation draws, one Stop or
+// one close ends them all, and the random sequence simply continues.
+
+#include <cstdint>
+
+class TXImage3;
+
+// SweepCount of the activation that draws: 0 when Run starts, +1 after the
+// samples of each sweep.
+extern std::int32_t SweepCount;
+
+// True while a sweep loop runs (inside Run).
+bool SweepLoopRunning();
+
+// Run's sweeps: one sweep into bitmap 0 of xmg (samples, count, fade on every
+// 32nd, grid), bitmap 0 drawn on xmg's canvas, messages processed; again until
+// StopFlag is 1 after a pump. The first sweep always runs.
+void RunSweeps(TXImage3& xmg);
+
+// Stop's fade-out: 64 passes of fade by 4, grid, draw, and a paint at once.
+// Processes no messages.
+void FadeOutPicture(TXImage3& xmg);

@@ -1,0 +1,623 @@
+// Run and Stop on the real window: real clicks and keys through the toolkit,
+// the picture read back from bitmap 0, from the image control and from the
+// screen, and the real program run as a process.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/step_signal.h"
+#include "app/stop_flag.h"
+#include "app/sweep/sweep.h"
+#include "app/sweep_loop.h"
+#include "x11_client.h"
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+constexpr int kGridRows[] = {0, 50, 100, 150, 200, 249, 299, 349, 399};
+constexpr int kGridColumns[] = {0, 43, 86, 128, 171, 214, 257, 299, 342, 385, 428, 471, 513, 556, 599};
+
+bool IsGridPixel(int x, int y)
+{
+    return std::find(std::begin(kGridRows), std::end(kGridRows), y) != std::end(kGridRows) ||
+           std::find(std::begin(kGridColumns), std::end(kGridColumns), x) != std::end(kGridColumns);
+}
+
+// A palette file whose 256 colours all differ: entry i is (i, 255 - i, 90).
+// Start-up makes entry 1 dark green, (0, 128, 0), which differs from all others.
+QByteArray DistinctPalette()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) {
+        bytes.append(static_cast<char>(i));
+        bytes.append(static_cast<char>(255 - i));
+        bytes.append(static_cast<char>(90));
+        bytes.append('\0');
+    }
+    return bytes;
+}
+
+QRgb PaletteColour(int index)
+{
+    return index == 1 ? qRgb(0, 128, 0) : qRgb(index, 255 - index, 90);
+}
+
+// Posts an event to itself and posts it again each time it arrives, so that it
+// arrives on every pass of the message pump, between two sweeps of a running
+// loop. Probing ends when the callback returns false.
+class PumpProbe : public QObject {
+public:
+    explicit PumpProbe(std::function<bool()> onPump) : onPump_(std::move(onPump)) {}
+
+    void Start()
+    {
+        active_ = true;
+        Post();
+    }
+    bool Active() const { return active_; }
+
+protected:
+    void customEvent(QEvent*) override
+    {
+        if (!active_)
+            return;
+        // Posted again first, so that a pump run from inside the callback (a
+        // nested Run) dispatches the probe too.
+        Post();
+        if (!onPump_()) {
+            active_ = false;
+            QCoreApplication::removePostedEvents(this);
+        }
+    }
+
+private:
+    void Post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
+    std::function<bool()> onPump_;
+    bool active_ = false;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Posts a click (press and release) to a widget: it waits in the queue and is
+// dispatched by the next pass of the message pump.
+void PostClick(QWidget* widget)
+{
+    const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(pos);
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, pos, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t n)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+// The program's window, started as the program starts it: the palette dialog
+// is answered by accepting the proposed "vpdp.pal" in a fresh current directory.
+class SweepWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        QFile palette(QStringLiteral("vpdp.pal"));
+        ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
+        palette.write(DistinctPalette());
+        palette.close();
+        for (int i = 0; i < 256; ++i)
+            indexOf_.insert(PaletteColour(i), i);
+
+        application_ = std::make_unique<TApplication>();
+        application_->Initialize();
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            answer.stop();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QTest::keyClick(edit ? static_cast<QWidget*>(edit) : dialog, Qt::Key_Return);
+        });
+        answer.start(20);
+        Application->CreateForm(Form1);
+        answer.stop();
+        form_ = Form1;
+        form_->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget()));
+        // Keyboard input goes to the active window; a desktop makes the new window
+        // active, the bare virtual display does not.
+        form_->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
+        QTest::qWait(50);
+    }
+
+    void TearDown() override
+    {
+        application_.reset();
+        Form1 = nullptr;
+        QDir::setCurrent(previous_);
+    }
+
+    std::uint8_t& Pixel(int x, int y) { return form_->xmg->Rows[0].data()[y][x]; }
+    std::uint8_t* PictureBytes() { return form_->xmg->Rows[0].data()[0]; }
+
+    void FillPicture(std::uint8_t v) { std::fill_n(PictureBytes(), kWidth * kHeight, v); }
+
+    // Palette indices of what the image control shows, row 0 at the bottom as in
+    // bitmap 0; -1 where a colour is not from the palette.
+    std::vector<int> Displayed()
+    {
+        const QImage image = form_->xmg->Widget()->grab().toImage();
+        std::vector<int> indices(static_cast<std::size_t>(kWidth) * kHeight, -1);
+        if (image.width() < kWidth || image.height() < kHeight)
+            return indices;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                indices[static_cast<std::size_t>(y) * kWidth + x] =
+                    indexOf_.value((image.pixel(x, kHeight - 1 - y) & 0xFFFFFFu) | 0xFF000000u, -1);
+        return indices;
+    }
+
+    std::vector<int> BitmapIndices()
+    {
+        std::vector<int> indices(static_cast<std::size_t>(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                indices[static_cast<std::size_t>(y) * kWidth + x] = Pixel(x, y);
+        return indices;
+    }
+
+    // The window as the screen shows it.
+    QImage GrabWindow()
+    {
+        QWidget* w = form_->Widget();
+        return w->screen()->grabWindow(w->winId()).toImage();
+    }
+
+    // True when the control is the window's focused control. (Whether the window
+    // itself is the active one on the display does not matter here.)
+    bool HasFocus(TControl* control) const { return form_->Widget()->focusWidget() == control->Widget(); }
+
+    // Clicks Run; returns once Run has returned.
+    void ClickRun() { QTest::mouseClick(form_->Button1->Widget(), Qt::LeftButton); }
+    void ClickStop() { QTest::mouseClick(form_->Button2->Widget(), Qt::LeftButton); }
+
+    // Clicks Run and calls onPump on every pass of the loop's message pump until
+    // it returns false; then clicks Stop (from inside the pump) unless Run has
+    // already ended. Returns once Run has returned.
+    void RunProbing(const std::function<bool()>& onPump, long limit = 200000)
+    {
+        long calls = 0;
+        PumpProbe probe([&] {
+            if (!SweepLoopRunning())
+                return false;
+            if (++calls > limit) {
+                ADD_FAILURE() << "probe gave up at sweep " << SweepCount;
+                ClickStop();
+                return false;
+            }
+            if (onPump())
+                return true;
+            if (SweepLoopRunning() && StopFlag == 0)
+                ClickStop();
+            return false;
+        });
+        probe.Start();
+        ClickRun();
+        QCoreApplication::removePostedEvents(&probe);
+    }
+
+    TForm1* form_ = nullptr;
+    std::unique_ptr<TApplication> application_;
+    QHash<QRgb, int> indexOf_;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+TEST_F(SweepWindowTest, FirstSweepAlwaysRuns)
+{
+    // Stop waits in the queue before Run starts: the first pump dispatches it.
+    PostClick(form_->Button2->Widget());
+    ClickRun();
+    EXPECT_EQ(SweepCount, 1);
+    EXPECT_EQ(StopFlag, 1);
+    EXPECT_FALSE(SweepLoopRunning());
+    EXPECT_TRUE(HasFocus(form_->Button1));
+}
+
+TEST_F(SweepWindowTest, FocusMovesToStopWhileRunningAndBackToRun)
+{
+    EXPECT_TRUE(HasFocus(form_->Button1));
+    bool stopFocused = false;
+    RunProbing([&] {
+        stopFocused = HasFocus(form_->Button2);
+        return false;
+    });
+    EXPECT_TRUE(stopFocused);
+    EXPECT_TRUE(HasFocus(form_->Button1));
+}
+
+// The fade by 2 falls on sweeps 32, 64, ... of one Run, seen on a pixel that no
+// sample reaches (rows above 325) and no grid line covers; a Run pressed
+// during the loop counts from 0 again, and so does a Run after Stop.
+TEST_F(SweepWindowTest, FadeFallsOnEvery32ndSweepOfEachRun)
+{
+    Pixel(5, 380) = 100;
+    int base = 100;
+    bool nested = false;
+    bool checked = false;
+    RunProbing([&] {
+        const int expected = base - 2 * (SweepCount / 32);
+        EXPECT_EQ(Pixel(5, 380), expected) << "sweep " << SweepCount << (nested ? " of the nested Run" : "");
+        checked = true;
+        if (!nested && SweepCount >= 70) {
+            base = expected;
+            nested = true;
+            ClickRun();  // dispatched here, inside the loop's pump: a nested activation
+            EXPECT_EQ(SweepCount, 1);
+            return true;
+        }
+        return !(nested && SweepCount >= 100);
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(nested);
+
+    // After Stop the picture is the grid alone; a new Run counts from 0.
+    Pixel(5, 380) = 100;
+    RunProbing([&] {
+        EXPECT_EQ(Pixel(5, 380), 100 - 2 * (SweepCount / 32)) << "sweep " << SweepCount << " after Stop";
+        return SweepCount < 40;
+    });
+}
+
+// What the image control shows between sweeps is a whole picture with the grid
+// in colour 1; after Stop it is the grid on 0, on screen and in bitmap 0.
+TEST_F(SweepWindowTest, DisplayedPictureKeepsTheGridAndStopLeavesOnlyTheGrid)
+{
+    int looks = 0;
+    RunProbing([&] {
+        if (SweepCount % 7 != 0)
+            return true;
+        const std::vector<int> shown = Displayed();
+        EXPECT_EQ(shown, BitmapIndices()) << "sweep " << SweepCount;
+        for (const int y : kGridRows)
+            for (int x = 0; x < kWidth; ++x)
+                if (shown[static_cast<std::size_t>(y) * kWidth + x] != 1) {
+                    ADD_FAILURE() << "(" << x << ", " << y << ") at sweep " << SweepCount;
+                    return false;
+                }
+        for (const int x : kGridColumns)
+            for (int y = 0; y < kHeight; ++y)
+                if (shown[static_cast<std::size_t>(y) * kWidth + x] != 1) {
+                    ADD_FAILURE() << "(" << x << ", " << y << ") at sweep " << SweepCount;
+                    return false;
+                }
+        return ++looks < 12;
+    });
+    EXPECT_EQ(looks, 12);
+    const std::vector<int> shown = Displayed();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int want = IsGridPixel(x, y) ? 1 : 0;
+            ASSERT_EQ(Pixel(x, y), want) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(shown[static_cast<std::size_t>(y) * kWidth + x], want) << "(" << x << ", " << y << ")";
+        }
+}
+
+TEST_F(SweepWindowTest, StopWhileIdlePaintsSixtyFourPassesAndLeavesTheGrid)
+{
+    FillPicture(255);
+    PaintCounter paints;
+    form_->xmg->Widget()->installEventFilter(&paints);
+    ClickStop();
+    form_->xmg->Widget()->removeEventFilter(&paints);
+    EXPECT_GE(paints.count, 64);
+    EXPECT_EQ(StopFlag, 1);
+    EXPECT_TRUE(HasFocus(form_->Button1));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(Pixel(x, y), IsGridPixel(x, y) ? 1 : 0) << "(" << x << ", " << y << ")";
+    EXPECT_EQ(Displayed(), BitmapIndices());
+}
+
+bool IsBlack(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xFFFFFFu) == 0u;
+}
+
+// The scale on the window beside the picture, read from the screen; a repaint
+// by the window system takes it away and brings the picture back.
+TEST_F(SweepWindowTest, ScaleIsDrawnBesideThePictureUntilTheWindowSystemRepaints)
+{
+    PostClick(form_->Button2->Widget());
+    ClickRun();
+    QTest::qWait(100);
+    const QImage window = GrabWindow();
+    ASSERT_GE(window.width(), 688);
+    ASSERT_GE(window.height(), 496);
+    const QRgb background = window.pixel(5, 470);
+
+    for (int y = 40; y <= 440; ++y)
+        EXPECT_TRUE(IsBlack(window, 50, y)) << "axis row " << y;
+    EXPECT_EQ(window.pixel(50, 441), background);
+    for (int k = 0; k <= 8; ++k)
+        for (int x = 40; x <= 50; ++x)
+            EXPECT_TRUE(IsBlack(window, x, 40 + 50 * k)) << "major tick " << k << " column " << x;
+    for (int k = 0; k < 40; ++k) {
+        for (int x = 44; x <= 50; ++x)
+            EXPECT_TRUE(IsBlack(window, x, 40 + 10 * k)) << "minor tick " << k << " column " << x;
+        EXPECT_EQ(window.pixel(51, 40 + 10 * k), background) << "right of tick " << k;
+        EXPECT_EQ(window.pixel(50, 40 + 10 * k + 5), window.pixel(50, 45)) << "axis between ticks " << k;
+        if (k % 5 == 2) {  // between the labels: the minor tick starts at column 44
+            EXPECT_EQ(window.pixel(43, 40 + 10 * k), background) << "left of minor tick " << k;
+        }
+    }
+    // Row 440: the major tick, and nothing at columns 51 and 39 beside it.
+    EXPECT_EQ(window.pixel(51, 440), background);
+    EXPECT_EQ(window.pixel(52, 439), background);
+    // Each label leaves dark text pixels in its cell.
+    const int labelTops[] = {35, 85, 135, 185, 235, 285, 335, 385, 435};
+    for (const int top : labelTops) {
+        int dark = 0;
+        for (int y = top; y < top + 13; ++y)
+            for (int x = 12; x < 40; ++x)
+                dark += qGray(window.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 10) << "label at row " << top;
+    }
+    // The picture: grid in dark green, the rest palette entry 0.
+    EXPECT_EQ(window.pixel(60, 40) & 0xFFFFFFu, PaletteColour(1) & 0xFFFFFFu);
+    EXPECT_EQ(window.pixel(61, 41) & 0xFFFFFFu, PaletteColour(0) & 0xFFFFFFu);
+
+    // Unmapped and mapped again: the window system has the window repainted.
+    form_->Widget()->hide();
+    QTest::qWait(100);
+    form_->Widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget()));
+    QTest::qWait(200);
+    const QImage again = GrabWindow();
+    for (int y = 40; y <= 440; ++y)
+        ASSERT_EQ(again.pixel(50, y), background) << "axis left at row " << y;
+    for (const int top : labelTops)
+        for (int y = top; y < top + 13; ++y)
+            for (int x = 12; x < 40; ++x)
+                ASSERT_EQ(again.pixel(x, y), background) << "label pixel (" << x << ", " << y << ")";
+    for (int y = 40; y < 440; ++y)
+        for (int x = 60; x < 660; ++x)
+            ASSERT_EQ(again.pixel(x, y), window.pixel(x, y)) << "picture at (" << x << ", " << y << ")";
+}
+
+TEST_F(SweepWindowTest, RunTwiceThenStopOnceLeavesTheWindowIdle)
+{
+    bool pressed = false;
+    RunProbing([&] {
+        if (!pressed) {
+            pressed = true;
+            ClickRun();
+        }
+        return SweepCount < 20;
+    });
+    EXPECT_FALSE(SweepLoopRunning());
+    EXPECT_TRUE(HasFocus(form_->Button1));
+    const std::int32_t count = SweepCount;
+    const std::vector<int> picture = BitmapIndices();
+    QTest::qWait(200);
+    EXPECT_EQ(SweepCount, count);
+    EXPECT_EQ(BitmapIndices(), picture);
+}
+
+// Thousands of Run presses during a run, by mouse and by Alt+R: each one is a
+// new activation (SweepCount from 0, focus to Stop), and the pump that
+// dispatches them stays where it was on the stack. (A loop nested per press
+// would sink by a few hundred bytes each time: megabytes after 3000 presses.)
+TEST_F(SweepWindowTest, ManyRunPressesDoNotGrowTheStack)
+{
+    constexpr std::uintptr_t kSlack = 16 * 1024;  // the pump's own call paths differ a little
+    std::uintptr_t deepestEarly = ~std::uintptr_t{0};
+    std::uintptr_t deepest = ~std::uintptr_t{0};
+    int calls = 0;
+    int presses = 0;
+    int keyPresses = 0;
+    std::int32_t lastCount = 0;
+    RunProbing([&] {
+        const char marker = 0;
+        const auto depth = reinterpret_cast<std::uintptr_t>(&marker);  // the stack grows downward
+        deepest = std::min(deepest, depth);
+        if (++calls <= 50)
+            deepestEarly = deepest;
+        if (deepest + kSlack < deepestEarly)
+            return false;  // growing: stop before the stack runs out
+        if (presses < 3000) {
+            ++presses;
+            ClickRun();
+            EXPECT_EQ(SweepCount, 1);
+            EXPECT_TRUE(HasFocus(form_->Button2));
+            return true;
+        }
+        if (keyPresses < 20) {
+            // Alt+R, the button's access key: the toolkit clicks the button after
+            // a short animation, and this same pump dispatches that click. Press
+            // again once the count has started over.
+            if (keyPresses == 0 || SweepCount < lastCount) {
+                QTest::keyClick(form_->Widget(), Qt::Key_R, Qt::AltModifier);
+                ++keyPresses;
+            }
+            lastCount = SweepCount;
+            return true;
+        }
+        // Until the click of the last press has started the count over.
+        const bool restarted = SweepCount < lastCount;
+        lastCount = SweepCount;
+        return !restarted;
+    });
+    EXPECT_EQ(presses, 3000);
+    EXPECT_EQ(keyPresses, 20);
+    EXPECT_GE(deepest + kSlack, deepestEarly) << "the stack grew by " << (deepestEarly - deepest) << " bytes";
+    EXPECT_FALSE(SweepLoopRunning());
+}
+
+// K sweeps from the program's start: the same picture in two runs of the
+// program, and the picture the sweep computation gives on its own.
+constexpr char kChildSweepsVariable[] = "VARNELLO_CHILD_SWEEPS";
+
+TEST_F(SweepWindowTest, ChildReportsPictureAfterKSweeps)
+{
+    const QByteArray k = qgetenv(kChildSweepsVariable);
+    if (k.isEmpty())
+        GTEST_SKIP() << "run by TwoProgramRunsDrawTheSameSweeps";
+    const int sweeps = k.toInt();
+    std::uint64_t hash = 0;
+    bool shownMatches = false;
+    RunProbing([&] {
+        if (SweepCount < sweeps)
+            return true;
+        EXPECT_EQ(SweepCount, sweeps);
+        hash = Fnv1a(PictureBytes(), static_cast<std::size_t>(kWidth) * kHeight);
+        shownMatches = Displayed() == BitmapIndices();
+        return false;
+    });
+    EXPECT_TRUE(shownMatches);
+    std::printf("PICTURE %016llx\n", static_cast<unsigned long long>(hash));
+    std::fflush(stdout);
+}
+
+// Runs of the program, or of this test program, as processes.
+class SweepProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        application_ = std::make_unique<TApplication>();
+        application_->Initialize();
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<TApplication> application_;
+};
+
+TEST_F(SweepProgramTest, TwoProgramRunsDrawTheSameSweeps)
+{
+    constexpr int kSweeps = 300;
+    // What K sweeps from the start state draw on an empty picture.
+    BuildStepSignal();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    std::vector<std::uint8_t*> rows(kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * kWidth;
+    const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
+    sweep::GaussianSource deviates;
+    std::int32_t count = 0;
+    for (int i = 0; i < kSweeps; ++i)
+        plotter.DrawSweep(rows.data(), deviates, count);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "PICTURE %016llx",
+                  static_cast<unsigned long long>(Fnv1a(pixels.data(), pixels.size())));
+
+    for (int run = 0; run < 2; ++run) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildSweepsVariable), QString::number(kSweeps));
+        child.setProcessEnvironment(env);
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                    {QStringLiteral("--gtest_filter=SweepWindowTest.ChildReportsPictureAfterKSweeps")});
+        ASSERT_TRUE(child.waitForFinished(120000)) << "run " << run;
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << out.constData() << child.readAllStandardError().constData();
+        EXPECT_TRUE(out.contains(expected)) << "run " << run << ":\n" << out.constData();
+    }
+}
+
+// The real program: the palette dialog accepted with Enter, Run pressed with the
+// space bar (Run has the focus when the window opens), then the window closed
+// through the window system while the sweeps run.
+TEST_F(SweepProgramTest, ClosingDuringSweepsEndsTheProgramWithCodeZero)
+{
+    X11Client x;
+    ASSERT_TRUE(x.Connected());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile palette(dir.filePath(QStringLiteral("vpdp.pal")));
+    ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
+    palette.write(DistinctPalette());
+    palette.close();
+
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    program.start(QStringLiteral(VARNELLO_EXECUTABLE), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    constexpr std::uint32_t kReturn = 0xff0d;
+    constexpr std::uint32_t kSpace = 0x0020;
+    const std::uint32_t dialog = x.WaitForWindow(program.processId(), "Open Palette File", 30000);
+    ASSERT_NE(dialog, 0u);
+    QTest::qWait(300);
+    x.PressKey(dialog, kReturn);
+    const std::uint32_t window = x.WaitForWindow(program.processId(), "Varnello", 30000);
+    ASSERT_NE(window, 0u);
+    QTest::qWait(300);
+    x.PressKey(window, kSpace);
+
+    // Sweeps show in the picture as colours other than those of 0 and the grid.
+    const auto sweeping = [&] {
+        const std::vector<std::uint32_t> pixels = x.Pixels(window, 60, 40, kWidth, kHeight);
+        return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            return p != (PaletteColour(0) & 0xFFFFFFu) && p != (PaletteColour(1) & 0xFFFFFFu);
+        });
+    };
+    bool sawSweeps = false;
+    for (int i = 0; i < 300 && !sawSweeps; ++i) {
+        QTest::qWait(50);
+        sawSweeps = sweeping();
+    }
+    EXPECT_TRUE(sawSweeps);
+
+    x.RequestClose(window);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+}
+
+}  // namespace
