@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <iostream>
+#include <utility>
 
 #include "platform/forms.h"
 
@@ -96,7 +97,7 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
 {
     try {
         try {
-            std::rethrow_exception(error);
+            std::rethrow_exception(std::move(error));
         } catch (const Exception& e) {
             ShowException(e);
         } catch (const std::exception& e) {

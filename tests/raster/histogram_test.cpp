@@ -158,6 +158,7 @@ TEST(Histogram, MatchesModelOnRandomKeys)
         // Narrow key ranges make counters repeat and saturate.
         const int keyLimit = uniform(0, 1) == 0 ? 3 : kBigRun - 1 - x;
         std::vector<std::uint16_t> keys;
+        keys.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             keys.push_back(static_cast<std::uint16_t>(uniform(0, keyLimit)));
         const auto value = static_cast<std::uint16_t>(uniform(0, 65535));

@@ -22,6 +22,7 @@ using PixelOp = std::function<void(raster::RowTable, int, int)>;
 std::vector<std::uint8_t*> ScrambledRows(const Picture& pic, const std::vector<int>& order)
 {
     std::vector<std::uint8_t*> table;
+    table.reserve(order.size());
     for (int row : order)
         table.push_back(pic.rows()[row]);
     return table;

@@ -42,6 +42,7 @@ using Chain = RecordList<PointRec>;
 Chain Row(int count, int y)
 {
     std::vector<PointRec> points;
+    points.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         points.push_back({i, y});
     return Chain(points);
@@ -50,6 +51,7 @@ Chain Row(int count, int y)
 Chain Diagonal(int count)
 {
     std::vector<PointRec> points;
+    points.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         points.push_back({i, i});
     return Chain(points);
@@ -386,6 +388,7 @@ TEST(PointLists, PolylinesMatchModelOnRandomChains)
             order[static_cast<std::size_t>(k)] = k;
         std::shuffle(order.begin(), order.end(), rng);
         std::vector<std::uint8_t*> table;
+        table.reserve(order.size());
         for (int row : order)
             table.push_back(pic.rows()[row]);
 
