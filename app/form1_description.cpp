@@ -9,9 +9,9 @@ namespace {
 
 constexpr std::array<TControlDescription, 3> kControls{{
     // Name       Class       Left Top  Width Height Caption  TabOrder OnClick
-    {"xmg",     "TXImage3", 24,  16,  105,  105,   "",      -1,      ""},
-    {"Button1", "TButton",  184, 456, 75,   25,    "&Run",  0,       "Button1Click"},
-    {"Button2", "TButton",  448, 456, 75,   25,    "&Stop", 1,       "Button2Click"},
+    {"xmg", "TXImage3", 24, 16, 105, 105, "", -1, ""},
+    {"Button1", "TButton", 184, 456, 75, 25, "&Run", 0, "Button1Click"},
+    {"Button2", "TButton", 448, 456, 75, 25, "&Stop", 1, "Button2Click"},
 }};
 
 constexpr TFormDescription kForm1{

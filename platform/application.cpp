@@ -27,12 +27,14 @@ TApplication::~TApplication()
     // Forms and their controls go before the toolkit they are made of.
     DestroyComponents();
     toolkit_.reset();
-    if (Application == this) Application = nullptr;
+    if (Application == this)
+        Application = nullptr;
 }
 
 void TApplication::Initialize()
 {
-    if (toolkit_->app || QApplication::instance()) return;
+    if (toolkit_->app || QApplication::instance())
+        return;
     toolkit_->app = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
     // Closing the main form ends the loop through Terminate, nothing else.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -40,13 +42,16 @@ void TApplication::Initialize()
 
 void TApplication::FormCreated(TForm& form)
 {
-    if (!mainForm_) mainForm_ = &form;
-    if (!form.DoCreate() && mainForm_ == &form) Terminate();
+    if (!mainForm_)
+        mainForm_ = &form;
+    if (!form.DoCreate() && mainForm_ == &form)
+        Terminate();
 }
 
 void TApplication::Run()
 {
-    if (!mainForm_ || terminated_) return;
+    if (!mainForm_ || terminated_)
+        return;
     mainForm_->Show();
     running_ = true;
     QApplication::exec();
@@ -74,19 +79,22 @@ void TApplication::Terminate()
     terminated_ = true;
     // exit() asks the running loop to end; it does so once control is back
     // in the loop, i.e. after the handler that is running has returned.
-    if (running_) QCoreApplication::exit(0);
+    if (running_)
+        QCoreApplication::exit(0);
 }
 
 void TApplication::ShowException(const Exception& exception)
 {
     AnsiString text = exception.Message;
-    if (!text.empty() && text.back() != '.') text += '.';
+    if (!text.empty() && text.back() != '.')
+        text += '.';
     if (!QApplication::instance()) {
         std::cerr << text << '\n';
         return;
     }
     QWidget* parent = QApplication::activeWindow();
-    if (!parent && mainForm_ && mainForm_->Widget()->isVisible()) parent = mainForm_->Widget();
+    if (!parent && mainForm_ && mainForm_->Widget()->isVisible())
+        parent = mainForm_->Widget();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnello"),
                     QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                     parent);

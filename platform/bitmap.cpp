@@ -23,7 +23,8 @@ void TBitmap::Changing() const
 {
     // Observers usually unwatch while being told; work on a copy.
     const auto observers = observers_;
-    for (auto* observer : observers) observer->BitmapChanging(*this);
+    for (auto* observer : observers)
+        observer->BitmapChanging(*this);
 }
 
 void TBitmap::Reallocate(int width, int height)
@@ -36,8 +37,8 @@ void TBitmap::Reallocate(int width, int height)
     const int keepRows = std::min(height, height_);
     const int keepBytes = std::min(width, width_);
     for (int row = 0; row < keepRows && keepBytes > 0; ++row) {
-        std::memcpy(fresh.data() + static_cast<std::size_t>(height - 1 - row) * stride,
-                    ScanLine(row), keepBytes);
+        std::memcpy(fresh.data() + static_cast<std::size_t>(height - 1 - row) * stride, ScanLine(row),
+                    keepBytes);
     }
     pixels_ = std::move(fresh);
     width_ = width;
@@ -47,18 +48,18 @@ void TBitmap::Reallocate(int width, int height)
 void TBitmap::SetWidth(int width)
 {
     width = std::max(width, 0);
-    if (width != width_) Reallocate(width, height_);
+    if (width != width_)
+        Reallocate(width, height_);
 }
 
 void TBitmap::SetHeight(int height)
 {
     height = std::max(height, 0);
-    if (height != height_) Reallocate(width_, height);
+    if (height != height_)
+        Reallocate(width_, height);
 }
 
-void TBitmap::SetPixelFormat(TPixelFormat)
-{
-}
+void TBitmap::SetPixelFormat(TPixelFormat) {}
 
 void TBitmap::SetPalette(HPALETTE palette)
 {

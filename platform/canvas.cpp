@@ -22,8 +22,7 @@ void CopyThroughPalette(const TBitmap& bitmap, QImage& target, int x, int y)
         table.fill(0xFF000000u);
         return table;
     }();
-    const std::uint32_t* lut =
-        bitmap.Palette() ? bitmap.Palette().ColourTable().data() : kBlack.data();
+    const std::uint32_t* lut = bitmap.Palette() ? bitmap.Palette().ColourTable().data() : kBlack.data();
     const int left = std::max(0, -x);
     const int top = std::max(0, -y);
     const int right = std::min(bitmap.Width(), target.width() - x);
@@ -31,7 +30,8 @@ void CopyThroughPalette(const TBitmap& bitmap, QImage& target, int x, int y)
     for (int row = top; row < bottom; ++row) {
         const std::uint8_t* src = bitmap.ScanLine(row);
         auto* dst = reinterpret_cast<std::uint32_t*>(target.scanLine(y + row)) + x;
-        for (int col = left; col < right; ++col) dst[col] = lut[src[col]];
+        for (int col = left; col < right; ++col)
+            dst[col] = lut[src[col]];
     }
 }
 
@@ -40,9 +40,12 @@ QColor ToQColor(TColor colour)
     if (colour & 0x80000000u) {
         const QPalette palette = QApplication::palette();
         switch (colour) {
-        case clBtnFace: return palette.color(QPalette::Button);
-        case clWindowText: return palette.color(QPalette::WindowText);
-        default: return palette.color(QPalette::Window);
+        case clBtnFace:
+            return palette.color(QPalette::Button);
+        case clWindowText:
+            return palette.color(QPalette::WindowText);
+        default:
+            return palette.color(QPalette::Window);
         }
     }
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -50,8 +53,8 @@ QColor ToQColor(TColor colour)
 
 QFont ToQFont(const LOGFONT& record)
 {
-    const QString face = QString::fromLocal8Bit(record.lfFaceName,
-                                                static_cast<qsizetype>(strnlen(record.lfFaceName, LF_FACESIZE)));
+    const QString face = QString::fromLocal8Bit(
+        record.lfFaceName, static_cast<qsizetype>(strnlen(record.lfFaceName, LF_FACESIZE)));
     QFont font;
     font.setFamilies({face, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("DejaVu Sans")});
@@ -121,7 +124,8 @@ void TFont::SetHeight(int height)
 
 void TFont::SetHandle(HFONT handle)
 {
-    if (handle) handle_ = std::move(handle);
+    if (handle)
+        handle_ = std::move(handle);
 }
 
 void TFont::Rebuild(const LOGFONT& record)
@@ -159,8 +163,14 @@ void TCanvas::LineTo(int x, int y)
             while (px != x || py != y) {
                 painter.fillRect(QRectF(px, py, 1, 1), pen);
                 const int e2 = 2 * err;
-                if (e2 >= dy) { err += dy; px += sx; }
-                if (e2 <= dx) { err += dx; py += sy; }
+                if (e2 >= dy) {
+                    err += dy;
+                    px += sx;
+                }
+                if (e2 <= dx) {
+                    err += dx;
+                    py += sy;
+                }
             }
         }
     }

@@ -27,8 +27,7 @@ struct TControl::Impl {
     QPointer<QWidget> widget;
 };
 
-TControl::TControl(TComponent* owner, QWidget* widget)
-    : TComponent(owner), impl_(std::make_unique<Impl>())
+TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), impl_(std::make_unique<Impl>())
 {
     impl_->widget = widget;
 }
@@ -45,15 +44,39 @@ QWidget* TControl::Widget() const
     return impl_->widget.data();
 }
 
-int TControl::Left() const { return Widget()->x(); }
-int TControl::Top() const { return Widget()->y(); }
-int TControl::Width() const { return Widget()->width(); }
-int TControl::Height() const { return Widget()->height(); }
+int TControl::Left() const
+{
+    return Widget()->x();
+}
+int TControl::Top() const
+{
+    return Widget()->y();
+}
+int TControl::Width() const
+{
+    return Widget()->width();
+}
+int TControl::Height() const
+{
+    return Widget()->height();
+}
 
-void TControl::SetLeft(int left) { Widget()->move(left, Top()); }
-void TControl::SetTop(int top) { Widget()->move(Left(), top); }
-void TControl::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-void TControl::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+void TControl::SetLeft(int left)
+{
+    Widget()->move(left, Top());
+}
+void TControl::SetTop(int top)
+{
+    Widget()->move(Left(), top);
+}
+void TControl::SetWidth(int width)
+{
+    SetBounds(Left(), Top(), width, Height());
+}
+void TControl::SetHeight(int height)
+{
+    SetBounds(Left(), Top(), Width(), height);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
@@ -69,7 +92,8 @@ void TControl::SetParent(TControl* parent)
 {
     QWidget* widget = Widget();
     widget->setParent(parent ? parent->Widget() : nullptr);
-    if (parent) widget->show();
+    if (parent)
+        widget->show();
 }
 
 void TControl::SetCaption(const AnsiString& caption)
@@ -105,12 +129,14 @@ TButton::TButton(TComponent* owner) : TControl(owner, new QPushButton)
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] {
-        if (OnClick && Application) Application->Invoke([&] { OnClick(this); });
+        if (OnClick && Application)
+            Application->Invoke([&] { OnClick(this); });
     });
 }
 
 void TButton::SetCaption(const AnsiString& caption)
 {
     TControl::SetCaption(caption);
-    static_cast<QPushButton*>(Widget())->setText(QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
+    static_cast<QPushButton*>(Widget())->setText(
+        QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
 }

@@ -45,8 +45,8 @@ bool TOpenDialog::Execute()
 {
     QWidget* parent = nullptr;
     for (TComponent* c = Owner(); c && !parent; c = c->Owner()) {
-        if (auto* control = dynamic_cast<TControl*>(c); control && control->Widget() &&
-                                                         control->Widget()->window()->isVisible())
+        if (auto* control = dynamic_cast<TControl*>(c);
+            control && control->Widget() && control->Widget()->window()->isVisible())
             parent = control->Widget()->window();
     }
 
@@ -59,7 +59,8 @@ bool TOpenDialog::Execute()
     const QStringList filters = NameFilters(Filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(std::clamp(FilterIndex, 1, static_cast<int>(filters.size())) - 1));
+        dialog.selectNameFilter(
+            filters.value(std::clamp(FilterIndex, 1, static_cast<int>(filters.size())) - 1));
     }
 
     QString directory = FromAnsi(InitialDir);
@@ -72,11 +73,14 @@ bool TOpenDialog::Execute()
         name = proposed.fileName();
     }
     dialog.setDirectory(directory);
-    if (!name.isEmpty()) dialog.selectFile(name);
+    if (!name.isEmpty())
+        dialog.selectFile(name);
 
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return false;
+    if (chosen.isEmpty())
+        return false;
     FileName = QFile::encodeName(QDir::toNativeSeparators(chosen.first())).toStdString();
     return true;
 }

@@ -20,7 +20,8 @@ public:
 
     void ClearOverlay()
     {
-        if (!overlay_.isNull()) overlay_.fill(Qt::transparent);
+        if (!overlay_.isNull())
+            overlay_.fill(Qt::transparent);
         update();
     }
 
@@ -48,7 +49,8 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(event->rect(), vcl_detail::ToQColor(background));
-        if (!overlay_.isNull()) painter.drawImage(QPointF(0, 0), overlay_);
+        if (!overlay_.isNull())
+            painter.drawImage(QPointF(0, 0), overlay_);
     }
 
     void closeEvent(QCloseEvent* event) override
@@ -93,8 +95,7 @@ private:
 };
 
 TForm::TForm(TComponent* owner)
-    : TControl(owner, new Window(*this)),
-      surface_(std::make_unique<Surface>(*static_cast<Window*>(Widget())))
+    : TControl(owner, new Window(*this)), surface_(std::make_unique<Surface>(*static_cast<Window*>(Widget())))
 {
     Widget()->setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -115,7 +116,8 @@ void TForm::SetFont(const TFont& font)
 {
     font_ = font;
     Widget()->setFont(vcl_detail::ToQFont(font_.Handle().Record()));
-    if (canvas_) canvas_->Font = font_;
+    if (canvas_)
+        canvas_->Font = font_;
 }
 
 TCanvas* TForm::Canvas()
@@ -134,12 +136,14 @@ void TForm::InitComponent(const TFormDescription& d, std::span<const TFieldBindi
     const auto findMethod = [&](std::string_view name) -> const TMethodBinding& {
         const auto it = std::find_if(methods.begin(), methods.end(),
                                      [&](const TMethodBinding& m) { return m.Name == name; });
-        if (it == methods.end()) throw EReadError("Method '" + AnsiString(name) + "' not found");
+        if (it == methods.end())
+            throw EReadError("Method '" + AnsiString(name) + "' not found");
         return *it;
     };
     const auto notify = [&](std::string_view name) -> TNotifyEvent {
         const auto* call = std::get_if<TMethodBinding::Notify>(&findMethod(name).Call);
-        if (!call) throw EReadError("Method '" + AnsiString(name) + "' has the wrong signature");
+        if (!call)
+            throw EReadError("Method '" + AnsiString(name) + "' has the wrong signature");
         return [this, call = *call](TObject* sender) { call(*this, sender); };
     };
 
@@ -155,9 +159,12 @@ void TForm::InitComponent(const TFormDescription& d, std::span<const TFieldBindi
     SetFont(font);
 
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (d.BorderIcons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (d.BorderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
-    if (d.BorderIcons & biMaximize && d.BorderStyle == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
+    if (d.BorderIcons & biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (d.BorderIcons & biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (d.BorderIcons & biMaximize && d.BorderStyle == bsSizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
     window->setWindowFlags(flags);
     window->move(d.Left, d.Top);
     if (d.BorderStyle == bsSingle)
@@ -165,37 +172,46 @@ void TForm::InitComponent(const TFormDescription& d, std::span<const TFieldBindi
     else
         window->resize(d.ClientWidth, d.ClientHeight);
 
-    if (!d.OnCreate.empty()) OnCreate = notify(d.OnCreate);
+    if (!d.OnCreate.empty())
+        OnCreate = notify(d.OnCreate);
     if (!d.OnClose.empty()) {
         const auto* call = std::get_if<TMethodBinding::Close>(&findMethod(d.OnClose).Call);
-        if (!call) throw EReadError("Method '" + AnsiString(d.OnClose) + "' has the wrong signature");
-        OnClose = [this, call = *call](TObject* sender, TCloseAction& action) { call(*this, sender, action); };
+        if (!call)
+            throw EReadError("Method '" + AnsiString(d.OnClose) + "' has the wrong signature");
+        OnClose = [this, call = *call](TObject* sender, TCloseAction& action) {
+            call(*this, sender, action);
+        };
     }
 
     std::multimap<int, TControl*> tabOrder;
     for (const TControlDescription& c : d.Controls) {
         const auto field = std::find_if(fields.begin(), fields.end(),
                                         [&](const TFieldBinding& f) { return f.Name == c.Name; });
-        if (field == fields.end()) throw EReadError("Field '" + AnsiString(c.Name) + "' not found");
+        if (field == fields.end())
+            throw EReadError("Field '" + AnsiString(c.Name) + "' not found");
         if (field->ClassName != c.ClassName)
             throw EReadError("Field '" + AnsiString(c.Name) + "' is not of class " + AnsiString(c.ClassName));
         TControl* control = field->Create(*this);
         control->Name = AnsiString(c.Name);
         control->SetParent(this);
         control->SetBounds(c.Left, c.Top, c.Width, c.Height);
-        if (!c.Caption.empty()) control->SetCaption(AnsiString(c.Caption));
+        if (!c.Caption.empty())
+            control->SetCaption(AnsiString(c.Caption));
         if (c.TabOrder >= 0) {
             control->SetTabOrder(c.TabOrder);
             tabOrder.emplace(c.TabOrder, control);
         }
-        if (!c.OnClick.empty()) control->OnClick = notify(c.OnClick);
+        if (!c.OnClick.empty())
+            control->OnClick = notify(c.OnClick);
     }
     TControl* previous = nullptr;
     for (const auto& [order, control] : tabOrder) {
-        if (previous) QWidget::setTabOrder(previous->Widget(), control->Widget());
+        if (previous)
+            QWidget::setTabOrder(previous->Widget(), control->Widget());
         previous = control;
     }
-    if (!tabOrder.empty()) tabOrder.begin()->second->SetFocus();
+    if (!tabOrder.empty())
+        tabOrder.begin()->second->SetFocus();
 }
 
 void TForm::Show()
@@ -221,14 +237,16 @@ void TForm::Close()
 
 bool TForm::DoCreate()
 {
-    if (!OnCreate || !Application) return true;
+    if (!OnCreate || !Application)
+        return true;
     return Application->Invoke([&] { OnCreate(this); });
 }
 
 void TForm::HandleCloseRequest(bool& accept)
 {
     TCloseAction action = caHide;
-    if (OnClose && Application) Application->Invoke([&] { OnClose(this, action); });
+    if (OnClose && Application)
+        Application->Invoke([&] { OnClose(this, action); });
     if (action == caNone) {
         accept = false;
         return;
@@ -239,5 +257,6 @@ void TForm::HandleCloseRequest(bool& accept)
         return;
     }
     accept = true;
-    if (Application && Application->MainForm() == this) Application->Terminate();
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
 }

@@ -28,16 +28,16 @@ HPALETTE CreatePalette(const LOGPALETTE& logPalette)
     for (unsigned n = 0; n < data->count; ++n) {
         const PALETTEENTRY& e = logPalette.palPalEntry[n];
         data->entries[n] = e;
-        data->colours[n] = 0xFF000000u | (std::uint32_t{e.peRed} << 16) |
-                           (std::uint32_t{e.peGreen} << 8) | e.peBlue;
+        data->colours[n] =
+            0xFF000000u | (std::uint32_t{e.peRed} << 16) | (std::uint32_t{e.peGreen} << 8) | e.peBlue;
     }
     return HPALETTE(std::move(data));
 }
 
-unsigned GetPaletteEntries(const HPALETTE& palette, unsigned start, unsigned count,
-                           PALETTEENTRY* entries)
+unsigned GetPaletteEntries(const HPALETTE& palette, unsigned start, unsigned count, PALETTEENTRY* entries)
 {
-    if (!palette || start >= palette.data_->count) return 0;
+    if (!palette || start >= palette.data_->count)
+        return 0;
     const unsigned n = std::min(count, palette.data_->count - start);
     std::copy_n(palette.data_->entries.begin() + start, n, entries);
     return n;
@@ -50,7 +50,8 @@ HFONT CreateFontIndirect(const LOGFONT& logFont)
 
 int GetObject(const HFONT& font, int size, LOGFONT* out)
 {
-    if (!font || size < static_cast<int>(sizeof(LOGFONT))) return 0;
+    if (!font || size < static_cast<int>(sizeof(LOGFONT)))
+        return 0;
     std::memcpy(out, &font.Record(), sizeof(LOGFONT));
     return static_cast<int>(sizeof(LOGFONT));
 }

@@ -54,8 +54,7 @@ HPALETTE CreatePalette(const LOGPALETTE& logPalette);
 
 // Copies up to count entries from index start on; returns how many were copied
 // (0 for an empty handle).
-unsigned GetPaletteEntries(const HPALETTE& palette, unsigned start, unsigned count,
-                           PALETTEENTRY* entries);
+unsigned GetPaletteEntries(const HPALETTE& palette, unsigned start, unsigned count, PALETTEENTRY* entries);
 
 inline constexpr std::uint8_t DEFAULT_CHARSET = 1;
 inline constexpr std::uint8_t OUT_DEFAULT_PRECIS = 0;

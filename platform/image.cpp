@@ -49,7 +49,8 @@ public:
 
     ~Surface()
     {
-        if (pending_) pending_->Unwatch(this);
+        if (pending_)
+            pending_->Unwatch(this);
     }
 
     QImage& Target() override
@@ -65,7 +66,8 @@ public:
         // The same bitmap drawn again at the same place stays pending: one copy
         // through the palette at the next paint serves every draw before it.
         Picture();
-        if (pending_ && (pending_ != &bitmap || x != x_ || y != y_)) Realise();
+        if (pending_ && (pending_ != &bitmap || x != x_ || y != y_))
+            Realise();
         if (!pending_) {
             pending_ = &bitmap;
             bitmap.Watch(this);
@@ -107,7 +109,8 @@ private:
 
     void Realise()
     {
-        if (!pending_) return;
+        if (!pending_)
+            return;
         const TBitmap* bitmap = pending_;
         pending_ = nullptr;
         bitmap->Unwatch(this);
@@ -116,7 +119,8 @@ private:
 
     void ScheduleRepaint()
     {
-        if (timer_.isActive()) return;
+        if (timer_.isActive())
+            return;
         const qint64 wait = kFrameMilliseconds - sinceLastPaint_.elapsed();
         timer_.start(static_cast<int>(std::max<qint64>(0, wait)));
     }
@@ -133,8 +137,7 @@ private:
 TImage::TImage(TComponent* owner)
     : TControl(owner, new ImageWidget([this](QPainter& painter) { surface_->Paint(painter); })),
       surface_(std::make_unique<Surface>(*this))
-{
-}
+{}
 
 TImage::~TImage()
 {

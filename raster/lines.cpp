@@ -41,8 +41,8 @@ void ForEachGridPosition(std::int32_t size, std::int32_t count, Draw draw)
 {
     if (count < 2 || size < 1)
         return;
-    const float step = static_cast<float>(static_cast<double>(size - 1) /
-                                          static_cast<double>(std::int64_t{count} - 1));
+    const float step =
+        static_cast<float>(static_cast<double>(size - 1) / static_cast<double>(std::int64_t{count} - 1));
     const double limit = size;
     std::int64_t last = -1;
     float a = 0.0f;
@@ -94,7 +94,8 @@ void DrawGrid(RowTable rows, std::int32_t height, std::int32_t width, std::int32
     if (height < 1 || width < 1)
         return;
     ForEachGridPosition(height, hcount, [&](std::int32_t row) { HLine(rows, 0, row, width - 1, colour); });
-    ForEachGridPosition(width, vcount, [&](std::int32_t column) { VLine(rows, column, 0, height - 1, colour); });
+    ForEachGridPosition(width, vcount,
+                        [&](std::int32_t column) { VLine(rows, column, 0, height - 1, colour); });
 }
 
 }  // namespace raster

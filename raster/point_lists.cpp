@@ -65,7 +65,8 @@ void WalkPolyline(RowTable rows, const PointRec* const* points, std::int32_t n, 
 
 }  // namespace
 
-void PlotColumns(RowTable rows, const std::int32_t* rowList, std::int32_t x, std::int32_t n, std::uint16_t colour)
+void PlotColumns(RowTable rows, const std::int32_t* rowList, std::int32_t x, std::int32_t n,
+                 std::uint16_t colour)
 {
     const std::uint8_t value = LowByte(colour);
     for (std::int32_t i = 0; i < n; ++i)

@@ -14,7 +14,8 @@
 namespace raster {
 
 // Writes the colour at (x + i, rowList[i]) for i = 0 .. n-1, left to right.
-void PlotColumns(RowTable rows, const std::int32_t* rowList, std::int32_t x, std::int32_t n, std::uint16_t colour);
+void PlotColumns(RowTable rows, const std::int32_t* rowList, std::int32_t x, std::int32_t n,
+                 std::uint16_t colour);
 // Writes the colour at every point, walking from entry n-1 down to entry 0: where
 // two entries name the same pixel, entry 0 is written last.
 void PlotPoints(RowTable rows, const PointRec* const* points, std::int32_t n, std::uint16_t colour);

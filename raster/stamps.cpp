@@ -87,11 +87,13 @@ void Stamp(RowTable rows, std::int32_t x, std::int32_t y, FillWord fill)
     std::ptrdiff_t stride = 0;
     if constexpr (kRows > 1)
         stride = detail::Stride(rows);
-    [&]<std::size_t... k>(std::index_sequence<k...>) {
-        (StoreRun<shape.runs[k].length>(bottom + static_cast<std::ptrdiff_t>(k) * stride + shape.runs[k].column,
-                                        fill),
+    [&]<std::size_t... k>(std::index_sequence<k...>)
+    {
+        (StoreRun<shape.runs[k].length>(
+             bottom + static_cast<std::ptrdiff_t>(k) * stride + shape.runs[k].column, fill),
          ...);
-    }(std::make_index_sequence<kRows>{});
+    }
+    (std::make_index_sequence<kRows>{});
 }
 
 // The fill word of the stamps that take a 16-bit value, computed.

@@ -6,7 +6,8 @@ void ReadPaletteBytes(std::istream& in, PaletteSource& pal)
 {
     for (std::uint8_t& target : pal) {
         char byte;
-        if (in.get(byte)) target = static_cast<std::uint8_t>(byte);
+        if (in.get(byte))
+            target = static_cast<std::uint8_t>(byte);
     }
 }
 

@@ -13,10 +13,8 @@ class TRowTable {
 public:
     TRowTable() = default;
     // Room for count entries, all null until set.
-    explicit TRowTable(std::size_t count)
-        : entries_(std::make_unique<std::uint8_t*[]>(count)), count_(count)
-    {
-    }
+    explicit TRowTable(std::size_t count) : entries_(std::make_unique<std::uint8_t*[]>(count)), count_(count)
+    {}
 
     std::size_t size() const { return count_; }
     std::uint8_t** data() { return entries_.get(); }

@@ -39,7 +39,8 @@ void TXImage3::ResizeBmp(int index, int width, int height)
     const int h = bitmap.Height();
     Rows[index] = TRowTable(static_cast<std::size_t>(h));
     std::uint8_t** entries = Rows[index].data();
-    for (int k = 0; k < h; ++k) entries[k] = bitmap.ScanLine(h - 1 - k);
+    for (int k = 0; k < h; ++k)
+        entries[k] = bitmap.ScanLine(h - 1 - k);
 }
 
 void TXImage3::AssignPalette(int index)

@@ -29,7 +29,7 @@ inline double NaturalLog(double x)
     constexpr double kLg6 = 1.531383769920937332e-01;
     constexpr double kLg7 = 1.479819860511658591e-01;
     constexpr std::uint64_t kHalfSqrt2Bits = 0x3FE6A09E667F3BCDull;  // sqrt(2)/2
-    constexpr std::uint64_t kBias = 1024ull << 52;  // keeps the exponent difference positive
+    constexpr std::uint64_t kBias = 1024ull << 52;                   // keeps the exponent difference positive
     constexpr std::uint64_t kExponentMagic = 0x4330000000000000ull;  // 2^52
 
     // k + 1024 from the exponent of x / (sqrt(2)/2); m = x / 2^k by exponent arithmetic.

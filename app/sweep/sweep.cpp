@@ -51,8 +51,7 @@ void DrawSweepGrid(raster::RowTable rows)
                      kGridColour);
 }
 
-void SweepPlotter::DrawSweep(raster::RowTable rows, GaussianSource& deviates,
-                             std::int32_t& sweepCount) const
+void SweepPlotter::DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount) const
 {
     DrawSamples(rows, deviates);
     ++sweepCount;

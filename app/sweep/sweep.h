@@ -40,10 +40,10 @@ inline constexpr std::int32_t kGridVerticalLines = 15;
 inline constexpr std::int32_t kGridHorizontalLines = 9;
 inline constexpr std::uint16_t kGridColour = 1;
 inline constexpr std::uint16_t kSampleValue = 8;
-inline constexpr std::int32_t kFadeEvery = 32;    // sweeps of one Run between fades
+inline constexpr std::int32_t kFadeEvery = 32;  // sweeps of one Run between fades
 inline constexpr std::int32_t kSweepFade = 2;
-inline constexpr std::int32_t kStopFade = 4;      // per fade-out pass
-inline constexpr std::int32_t kStopPasses = 64;   // 64 * 4 > 255: every pixel reaches 0
+inline constexpr std::int32_t kStopFade = 4;     // per fade-out pass
+inline constexpr std::int32_t kStopPasses = 64;  // 64 * 4 > 255: every pixel reaches 0
 
 using Signal = std::span<const float, kStepSignalLength>;
 

@@ -45,7 +45,8 @@ private:
 
 void SetPictureBytes(benchmark::State& state)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kBytes));
 }
 
 void BM_Memset(benchmark::State& state)
@@ -134,7 +135,10 @@ void FadeVectorWidth(benchmark::State& state, bool supported)
     SetPictureBytes(state);
 }
 
-void BM_Fade16ByteVectors(benchmark::State& state) { FadeVectorWidth<FadeWith16>(state, true); }
+void BM_Fade16ByteVectors(benchmark::State& state)
+{
+    FadeVectorWidth<FadeWith16>(state, true);
+}
 #ifdef VARNELLO_BENCH_WIDE_VECTORS
 void BM_Fade32ByteVectors(benchmark::State& state)
 {
@@ -211,9 +215,9 @@ public:
         std::printf("\nRelative to memset over the same %zu bytes (%.2f us wall, %.2f us CPU):\n", kBytes,
                     memset->wall / 1e3, memset->cpu / 1e3);
         std::printf("  %-22s %10s %10s %8s %8s\n", "", "wall us", "CPU us", "wall x", "CPU x");
-        for (const char* name : {"BM_Fade", "BM_DecayMask31", "BM_DecayMask63", "BM_FadeScalarTwin",
-                                 "BM_Fade16ByteVectors", "BM_Fade32ByteVectors", "BM_Fade64ByteVectors",
-                                 "BM_AddDot2x2Sweep", "BM_DrawGrid"})
+        for (const char* name :
+             {"BM_Fade", "BM_DecayMask31", "BM_DecayMask63", "BM_FadeScalarTwin", "BM_Fade16ByteVectors",
+              "BM_Fade32ByteVectors", "BM_Fade64ByteVectors", "BM_AddDot2x2Sweep", "BM_DrawGrid"})
             if (const auto t = Find(name))
                 std::printf("  %-22s %10.2f %10.2f %8.2f %8.2f\n", name, t->wall / 1e3, t->cpu / 1e3,
                             t->wall / memset->wall, t->cpu / memset->cpu);

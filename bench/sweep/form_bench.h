@@ -3,10 +3,10 @@
 
 struct FormRunFigures {
     bool ran = false;
-    double wallSeconds = 0;    // from the Run click to the Stop click
-    double cpuSeconds = 0;     // CPU time of the program's thread over the same span
-    long sweeps = 0;           // SweepCount when Stop was clicked
-    long frames = 0;           // paints of the picture over the same span
+    double wallSeconds = 0;  // from the Run click to the Stop click
+    double cpuSeconds = 0;   // CPU time of the program's thread over the same span
+    long sweeps = 0;         // SweepCount when Stop was clicked
+    long frames = 0;         // paints of the picture over the same span
 };
 
 // Starts the program's window (palette dialog cancelled), clicks Run, clicks

@@ -66,8 +66,7 @@ inline void Grid(std::uint8_t* const* rows)
     }
 }
 
-inline void Sweep(std::uint8_t* const* rows, const float* signal, PerCallGaussian& deviates,
-                  int& sweepCount)
+inline void Sweep(std::uint8_t* const* rows, const float* signal, PerCallGaussian& deviates, int& sweepCount)
 {
     const int offset = static_cast<int>(deviates.Next(0.0, 7.0) + 100.0);
     for (int j = 1; j <= 599; ++j) {

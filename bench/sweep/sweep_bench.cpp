@@ -155,7 +155,7 @@ BENCHMARK(BM_GridScalar);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Best {
-        double cpu = 0.0;   // seconds per iteration; 0 if the benchmark did not run
+        double cpu = 0.0;  // seconds per iteration; 0 if the benchmark did not run
         double wall = 0.0;
     };
 
@@ -197,8 +197,8 @@ int main(int argc, char** argv)
         std::printf("\nPer sweep, best of the repetitions (CPU time; wall time):\n");
         std::printf("(a) sweep through the kit:   %8.0f sweeps/s  %6.2f us; %8.0f sweeps/s\n", 1.0 / kit.cpu,
                     kit.cpu * 1e6, 1.0 / kit.wall);
-        std::printf("(s) straightforward sweep:   %8.0f sweeps/s  %6.2f us; %8.0f sweeps/s\n", 1.0 / scalar.cpu,
-                    scalar.cpu * 1e6, 1.0 / scalar.wall);
+        std::printf("(s) straightforward sweep:   %8.0f sweeps/s  %6.2f us; %8.0f sweeps/s\n",
+                    1.0 / scalar.cpu, scalar.cpu * 1e6, 1.0 / scalar.wall);
         std::printf("(a)/(s) = %.2f by CPU time, %.2f by wall time   (goal >= 2)\n", scalar.cpu / kit.cpu,
                     scalar.wall / kit.wall);
     }

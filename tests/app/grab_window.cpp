@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     const WId window = QByteArray(argv[1]).toULongLong(nullptr, 0);
     QGuiApplication app(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return 1;
+    if (!screen)
+        return 1;
     const QPixmap pixmap = screen->grabWindow(window);
     if (pixmap.isNull() || !pixmap.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "grab_window: could not grab or save\n");

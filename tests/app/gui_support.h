@@ -28,7 +28,8 @@ inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!pred() && timer.elapsed() < timeoutMs) QTest::qWait(10);
+    while (!pred() && timer.elapsed() < timeoutMs)
+        QTest::qWait(10);
     return pred();
 }
 
@@ -42,7 +43,8 @@ std::shared_ptr<bool> WhenModal(std::function<void(W*)> action)
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, done, action] {
         auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (*done || !widget || !widget->isVisible()) return;
+        if (*done || !widget || !widget->isVisible())
+            return;
         *done = true;
         timer->stop();
         timer->deleteLater();
@@ -66,7 +68,8 @@ inline DialogSeen Inspect(QFileDialog* dialog)
     DialogSeen seen;
     seen.title = dialog->windowTitle();
     seen.directory = QDir(dialog->directory()).canonicalPath();
-    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) seen.fileName = edit->text();
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen.fileName = edit->text();
     if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
         seen.filter = combo->currentText();
     seen.fileMustExist = dialog->fileMode() == QFileDialog::ExistingFile;
@@ -89,7 +92,8 @@ inline void TypeAndAccept(QFileDialog* dialog, const QString& name)
     // which would select the directory itself in the dialog's view.
     edit->selectAll();
     QTest::keyClicks(edit, name);
-    if (edit->completer() && edit->completer()->popup()->isVisible()) edit->completer()->popup()->hide();
+    if (edit->completer() && edit->completer()->popup()->isVisible())
+        edit->completer()->popup()->hide();
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
@@ -116,7 +120,10 @@ protected:
         QDir::setCurrent(previous_);
     }
 
-    QString Path(const QString& name) const { return QDir(dir_.path()).canonicalPath() + QLatin1Char('/') + name; }
+    QString Path(const QString& name) const
+    {
+        return QDir(dir_.path()).canonicalPath() + QLatin1Char('/') + name;
+    }
     QString DirPath() const { return QDir(dir_.path()).canonicalPath(); }
 
     std::unique_ptr<TApplication> application_;

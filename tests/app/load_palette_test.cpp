@@ -65,7 +65,8 @@ TEST_F(LoadPalette, FilterShowsPalFilesInAnyLetterCase)
         WaitUntil([&] { return model->rowCount(view->rootIndex()) >= 2; });
         for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
             const QModelIndex index = model->index(row, 0, view->rootIndex());
-            if (model->flags(index) & Qt::ItemIsEnabled) shown << index.data().toString();
+            if (model->flags(index) & Qt::ItemIsEnabled)
+                shown << index.data().toString();
         }
         Cancel(dialog);
     });
@@ -108,7 +109,8 @@ TEST_F(LoadPalette, CancelChangesNothing)
     image.Pal.fill(0x11);
     Load(image, Cancel);
     EXPECT_EQ(image.PalFile, "vpdp.pal");
-    for (std::uint8_t b : image.Pal) ASSERT_EQ(b, 0x11);
+    for (std::uint8_t b : image.Pal)
+        ASSERT_EQ(b, 0x11);
 }
 
 TEST_F(LoadPalette, TypedNameOfMissingFileIsTakenWithoutMessage)
@@ -118,7 +120,8 @@ TEST_F(LoadPalette, TypedNameOfMissingFileIsTakenWithoutMessage)
     image.Pal.fill(0x22);
     Load(image, [](QFileDialog* d) { TypeAndAccept(d, "nothere.pal"); });
     EXPECT_EQ(QString::fromStdString(image.PalFile), Path("nothere.pal"));
-    for (std::uint8_t b : image.Pal) ASSERT_EQ(b, 0x22);
+    for (std::uint8_t b : image.Pal)
+        ASSERT_EQ(b, 0x22);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no message box
 }
 
@@ -126,15 +129,18 @@ TEST_F(LoadPalette, ShortFileAfterFullOneKeepsTheRest)
 {
     ForceCurrentDirectory = true;
     QByteArray full(1024, 0);
-    for (int j = 0; j < 1024; ++j) full[j] = char(j & 0xFF);
+    for (int j = 0; j < 1024; ++j)
+        full[j] = char(j & 0xFF);
     WriteFile("full.pal", full);
     WriteFile("short.pal", Bytes(10, char(0xC3)));
     TXImage3 image(nullptr);
     Load(image, [](QFileDialog* d) { TypeAndAccept(d, "full.pal"); });
     Load(image, [](QFileDialog* d) { TypeAndAccept(d, "short.pal"); });
     EXPECT_EQ(QString::fromStdString(image.PalFile), Path("short.pal"));
-    for (int j = 0; j < 10; ++j) EXPECT_EQ(image.Pal[j], 0xC3);
-    for (int j = 10; j < 1024; ++j) ASSERT_EQ(image.Pal[j], j & 0xFF) << "byte " << j;
+    for (int j = 0; j < 10; ++j)
+        EXPECT_EQ(image.Pal[j], 0xC3);
+    for (int j = 10; j < 1024; ++j)
+        ASSERT_EQ(image.Pal[j], j & 0xFF) << "byte " << j;
 }
 
 // Without the program-wide switch the dialog does not open on the current

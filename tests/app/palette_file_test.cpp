@@ -19,8 +19,8 @@ public:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("palette_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("palette_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -55,7 +55,8 @@ TEST_F(PaletteFile, FullFileLandsByteForByte)
     const auto bytes = Ramp(1024, 7);
     PaletteSource pal{};
     ReadPaletteFile(Write("full.pal", bytes), pal);
-    for (std::size_t j = 0; j < 1024; ++j) ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
+    for (std::size_t j = 0; j < 1024; ++j)
+        ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
 }
 
 TEST_F(PaletteFile, BytesTwentyToTwentyThreeAreEntryFive)
@@ -80,10 +81,12 @@ TEST_F(PaletteFile, CarriageReturnLineFeedAndTwentySixPassUnchanged)
 {
     std::vector<std::uint8_t> bytes(1024);
     constexpr std::uint8_t kPattern[] = {13, 10, 26, 10, 13, 0, 255, 26};
-    for (std::size_t j = 0; j < bytes.size(); ++j) bytes[j] = kPattern[j % std::size(kPattern)];
+    for (std::size_t j = 0; j < bytes.size(); ++j)
+        bytes[j] = kPattern[j % std::size(kPattern)];
     PaletteSource pal{};
     ReadPaletteFile(Write("crlf.pal", bytes), pal);
-    for (std::size_t j = 0; j < 1024; ++j) ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
+    for (std::size_t j = 0; j < 1024; ++j)
+        ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
 }
 
 TEST_F(PaletteFile, ShortFileAfterFullOneFillsOnlyTheStart)
@@ -93,8 +96,10 @@ TEST_F(PaletteFile, ShortFileAfterFullOneFillsOnlyTheStart)
     PaletteSource pal{};
     ReadPaletteFile(Write("full.pal", full), pal);
     ReadPaletteFile(Write("short.pal", small), pal);
-    for (std::size_t j = 0; j < 10; ++j) EXPECT_EQ(pal[j], 0xA5) << "byte " << j;
-    for (std::size_t j = 10; j < 1024; ++j) ASSERT_EQ(pal[j], full[j]) << "byte " << j;
+    for (std::size_t j = 0; j < 10; ++j)
+        EXPECT_EQ(pal[j], 0xA5) << "byte " << j;
+    for (std::size_t j = 10; j < 1024; ++j)
+        ASSERT_EQ(pal[j], full[j]) << "byte " << j;
 }
 
 struct UnreadableCase {
@@ -125,10 +130,12 @@ TEST_F(PaletteFile, NamesThatGiveNoBytesLeavePalUnchanged)
 TEST_F(PaletteFile, LongerFileUsesOnlyTheFirst1024Bytes)
 {
     std::vector<std::uint8_t> bytes(5000, 0xFF);
-    for (std::size_t j = 0; j < 1024; ++j) bytes[j] = static_cast<std::uint8_t>(j * 31);
+    for (std::size_t j = 0; j < 1024; ++j)
+        bytes[j] = static_cast<std::uint8_t>(j * 31);
     PaletteSource pal{};
     ReadPaletteFile(Write("long.pal", bytes), pal);
-    for (std::size_t j = 0; j < 1024; ++j) ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
+    for (std::size_t j = 0; j < 1024; ++j)
+        ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
 }
 
 TEST(PaletteBytes, ReadsNoFurtherThanByte1024)
@@ -148,7 +155,8 @@ TEST(PaletteBytes, StopsAtTheEndOfTheStream)
     EXPECT_EQ(pal[0], 1);
     EXPECT_EQ(pal[1], 2);
     EXPECT_EQ(pal[2], 3);
-    for (std::size_t j = 3; j < 1024; ++j) ASSERT_EQ(pal[j], 9);
+    for (std::size_t j = 3; j < 1024; ++j)
+        ASSERT_EQ(pal[j], 9);
 }
 
 }  // namespace

@@ -46,13 +46,15 @@ public:
 
     void FormCreate(TObject*)
     {
-        if (throwOnCreate) throw Exception("Creation failed");
+        if (throwOnCreate)
+            throw Exception("Creation failed");
         created = true;
     }
     void ButtonClick(TObject*)
     {
         ++clicks;
-        if (clicks == 1) throw Exception("First click failed");
+        if (clicks == 1)
+            throw Exception("First click failed");
     }
 
     TImage* Image = nullptr;
@@ -77,7 +79,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
     }
 
-    static QImage Shown(TForm* form) { return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QImage Shown(TForm* form)
+    {
+        return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 QRgb Face()
@@ -102,14 +107,18 @@ TEST_F(Platform, LineToCoversStartUpToButExcludingTheEnd)
     }
     const QImage shown = Shown(form);
     const QRgb black = qRgb(0, 0, 0);
-    for (int x = 100; x < 110; ++x) EXPECT_EQ(shown.pixel(x, 50), black) << x;
+    for (int x = 100; x < 110; ++x)
+        EXPECT_EQ(shown.pixel(x, 50), black) << x;
     EXPECT_EQ(shown.pixel(110, 50), Face());
     EXPECT_EQ(shown.pixel(99, 50), Face());
-    for (int y = 53; y <= 60; ++y) EXPECT_EQ(shown.pixel(120, y), black) << y;
+    for (int y = 53; y <= 60; ++y)
+        EXPECT_EQ(shown.pixel(120, y), black) << y;
     EXPECT_EQ(shown.pixel(120, 52), Face());
-    for (int x = 141; x <= 150; ++x) EXPECT_EQ(shown.pixel(x, 70), black) << x;
+    for (int x = 141; x <= 150; ++x)
+        EXPECT_EQ(shown.pixel(x, 70), black) << x;
     EXPECT_EQ(shown.pixel(140, 70), Face());
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(shown.pixel(170 + k, 40 + k), black) << k;
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(shown.pixel(170 + k, 40 + k), black) << k;
     EXPECT_EQ(shown.pixel(175, 45), Face());
 }
 
@@ -166,7 +175,8 @@ public:
     int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint)
+            ++paints;
         return false;
     }
 };
@@ -266,8 +276,14 @@ public:
             {"Missing", "TButton", 0, 0, 10, 10, "", 0, ""},
         }};
         static constexpr TFormDescription description{
-            "Bad", 100, 100, 0, 0, poDesigned, bsSingle, biSystemMenu, clBtnFace,
-            {"MS Sans Serif", -11, DEFAULT_CHARSET, clWindowText}, 96, 13, false, "", "", controls,
+            "Bad",     100,
+            100,       0,
+            0,         poDesigned,
+            bsSingle,  biSystemMenu,
+            clBtnFace, {"MS Sans Serif", -11, DEFAULT_CHARSET, clWindowText},
+            96,        13,
+            false,     "",
+            "",        controls,
         };
         InitComponent(description, {}, {});
     }

@@ -58,17 +58,20 @@ TEST_P(Scaled, WindowPictureAndCanvasScaleTogether)
     // Every device pixel of logical (60, 439) is green, and the canvas line
     // ends in the device column right before it, on the same device rows.
     for (int y = Device(439); y < Device(440); ++y) {
-        for (int x = Device(60); x < Device(61); ++x) EXPECT_EQ(shown.pixel(x, y), green) << x << "," << y;
+        for (int x = Device(60); x < Device(61); ++x)
+            EXPECT_EQ(shown.pixel(x, y), green) << x << "," << y;
         EXPECT_EQ(shown.pixel(Device(60) - 1, y), black) << y;
         EXPECT_EQ(shown.pixel(Device(61), y), black) << y;  // picture pixel (1, 0) is 0: black
     }
     EXPECT_NE(shown.pixel(Device(60) - 1, Device(439) - 1), black);  // above the line: background
     EXPECT_NE(shown.pixel(Device(60) - 1, Device(440)), black);      // below it
     for (int y = Device(40); y < Device(41); ++y)
-        for (int x = Device(659); x < Device(660); ++x) EXPECT_EQ(shown.pixel(x, y), green) << x << "," << y;
+        for (int x = Device(659); x < Device(660); ++x)
+            EXPECT_EQ(shown.pixel(x, y), green) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, Scaled, ::testing::Values(2.0, 1.5),
-                         [](const auto& info) { return info.param == 2.0 ? std::string("Two") : std::string("OneAndAHalf"); });
+INSTANTIATE_TEST_SUITE_P(Factors, Scaled, ::testing::Values(2.0, 1.5), [](const auto& info) {
+    return info.param == 2.0 ? std::string("Two") : std::string("OneAndAHalf");
+});
 
 }  // namespace

@@ -195,7 +195,8 @@ TEST_F(StartUp, AccessKeysClickTheButtons)
     Form1->Button1->OnClick = [&](TObject*) { clicks.push_back("Run"); };
     Form1->Button2->OnClick = [&](TObject*) { clicks.push_back("Stop"); };
     // An access key clicks the button the way the mouse would, shortly after.
-    const std::pair<Qt::Key, const char*> presses[] = {{Qt::Key_R, "Run"}, {Qt::Key_S, "Stop"}, {Qt::Key_R, "Run"}};
+    const std::pair<Qt::Key, const char*> presses[] = {
+        {Qt::Key_R, "Run"}, {Qt::Key_S, "Stop"}, {Qt::Key_R, "Run"}};
     std::vector<std::string> expected;
     for (const auto& [key, button] : presses) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);

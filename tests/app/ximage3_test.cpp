@@ -45,7 +45,8 @@ TEST_F(XImage3, OwnerConstructorMakesThreeEmptyPalettedBitmaps)
         EXPECT_EQ(image.LogPal[i]->palNumEntries, 256);
         EXPECT_EQ(image.Rows[i].size(), 8u);  // placeholder
     }
-    for (std::uint8_t b : image.Pal) ASSERT_EQ(b, 0);
+    for (std::uint8_t b : image.Pal)
+        ASSERT_EQ(b, 0);
 }
 
 TEST_F(XImage3, CountConstructorMakesThatManyBitmaps)
@@ -109,7 +110,8 @@ TEST_F(XImage3, RowTableAddressesThePixelsThatScanLineSees)
     TXImage3 image(nullptr);
     image.ResizeBmp(0, 24, 6);
     const raster::RowTable rows = image.Rows[0];
-    for (int i = 0; i < 24 * 6; ++i) rows[0][i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 24 * 6; ++i)
+        rows[0][i] = static_cast<std::uint8_t>(i);
     TBitmap& bitmap = *image.Bmp[0];
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 24; ++x)
@@ -124,7 +126,8 @@ TEST_F(XImage3, RowTablesPassToTheRasterKitAsTheyStand)
     TXImage3 image(nullptr);
     image.ResizeBmp(0, 16, 4);
     TBitmap& bitmap = *image.Bmp[0];
-    for (int row = 0; row < 4; ++row) std::memset(bitmap.ScanLine(row), 10, 16);
+    for (int row = 0; row < 4; ++row)
+        std::memset(bitmap.ScanLine(row), 10, 16);
     raster::Fade(image.Rows[0], 4, 16, 3);
     raster::AddDot2x2(image.Rows[0], 14, 2, 100);
     for (int row = 0; row < 4; ++row)
@@ -189,14 +192,14 @@ TEST_F(XImage3, DrawShowsThePictureThroughTheBitmapsPalette)
 {
     TXImage3 image(nullptr);
     image.SetBounds(0, 0, 16, 8);
-    image.Pal[4 * 1 + 1] = 128;                                      // entry 1: (0, 128, 0)
-    image.Pal[4 * 7 + 0] = 200, image.Pal[4 * 7 + 2] = 100;          // entry 7: (200, 0, 100)
+    image.Pal[4 * 1 + 1] = 128;                              // entry 1: (0, 128, 0)
+    image.Pal[4 * 7 + 0] = 200, image.Pal[4 * 7 + 2] = 100;  // entry 7: (200, 0, 100)
     image.Pal[4 * 255 + 0] = image.Pal[4 * 255 + 1] = image.Pal[4 * 255 + 2] = 255;
     image.AssignPalette(0);
     image.ResizeBmp(0, 16, 8);
     const raster::RowTable rows = image.Rows[0];
-    rows[0][0] = 1;    // bottom-left
-    rows[7][15] = 7;   // top-right
+    rows[0][0] = 1;   // bottom-left
+    rows[7][15] = 7;  // top-right
     rows[3][5] = 255;
     image.Canvas()->Draw(0, 0, image.Bmp[0].get());
     const QImage shown = image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -244,7 +247,8 @@ QRect InkBounds(const QImage& image, QRgb background)
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background) bounds |= QRect(x, y, 1, 1);
+            if (image.pixel(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
 

@@ -146,8 +146,7 @@ const std::vector<BadInput>& BadInputs()
         {"spaces and non-ASCII in the name",
          [](const QDir& d, QByteArray& c) {
              c = Pattern(1024, 5);
-             QString path =
-                 d.filePath(QString::fromUtf8("my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal"));
+             QString path = d.filePath(QString::fromUtf8("my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal"));
              WriteFile(path, c);
              return path;
          },

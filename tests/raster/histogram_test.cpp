@@ -22,10 +22,18 @@ void Apply(Op op, raster::RowTable rows, const std::vector<std::uint16_t>& keys,
            std::uint16_t value)
 {
     switch (op) {
-    case Op::Inc: raster::HistInc(rows, keys.data(), x, n); break;
-    case Op::Dec: raster::HistDec(rows, keys.data(), x, n); break;
-    case Op::Add: raster::HistAdd(rows, keys.data(), x, n, value); break;
-    case Op::Sub: raster::HistSub(rows, keys.data(), x, n, value); break;
+    case Op::Inc:
+        raster::HistInc(rows, keys.data(), x, n);
+        break;
+    case Op::Dec:
+        raster::HistDec(rows, keys.data(), x, n);
+        break;
+    case Op::Add:
+        raster::HistAdd(rows, keys.data(), x, n, value);
+        break;
+    case Op::Sub:
+        raster::HistSub(rows, keys.data(), x, n, value);
+        break;
     }
 }
 
@@ -117,7 +125,8 @@ TEST(Histogram, KeysUseAllSixteenBits)
     const std::vector<std::uint16_t> keys{256, 300};
     const auto before = pic.Pixels();
     raster::HistAdd(pic.rows(), keys.data(), 10, 2, 9);
-    EXPECT_EQ(pic.ChangedSince(before), (std::set<std::pair<int, int>>{{266 % 32, 266 / 32}, {310 % 32, 310 / 32}}));
+    EXPECT_EQ(pic.ChangedSince(before),
+              (std::set<std::pair<int, int>>{{266 % 32, 266 / 32}, {310 % 32, 310 / 32}}));
     EXPECT_EQ(pic.at(266 % 32, 266 / 32), 9);
     EXPECT_EQ(pic.at(310 % 32, 310 / 32), 9);
     EXPECT_TRUE(pic.CanaryIntact());

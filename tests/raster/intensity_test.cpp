@@ -54,9 +54,15 @@ enum class Routine { Fade, Decay31, Decay63 };
 void Apply(Routine r, const Picture& pic, int height, int width, std::int32_t amount = 0)
 {
     switch (r) {
-    case Routine::Fade: raster::Fade(pic.rows(), height, width, amount); break;
-    case Routine::Decay31: raster::DecayMask31(pic.rows(), height, width); break;
-    case Routine::Decay63: raster::DecayMask63(pic.rows(), height, width); break;
+    case Routine::Fade:
+        raster::Fade(pic.rows(), height, width, amount);
+        break;
+    case Routine::Decay31:
+        raster::DecayMask31(pic.rows(), height, width);
+        break;
+    case Routine::Decay63:
+        raster::DecayMask63(pic.rows(), height, width);
+        break;
     }
 }
 
@@ -68,7 +74,10 @@ struct ValueCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<ValueCase>& ValueCases()
 {
@@ -81,9 +90,17 @@ const std::vector<ValueCase>& ValueCases()
         {"negative amount keeps its low byte", Routine::Fade, -254, {0, 1, 2, 3, 255}, {0, 0, 0, 1, 253}},
         {"fade by 4", Routine::Fade, 4, {3, 4, 5, 100}, {0, 0, 1, 96}},
         {"decay 31", Routine::Decay31, 0, {0, 1, 31, 32, 33, 224, 255}, {0, 0, 30, 0, 32, 0, 254}},
-        {"decay 31 other floors", Routine::Decay31, 0, {64, 96, 128, 160, 192, 63, 95}, {0, 0, 0, 0, 0, 62, 94}},
+        {"decay 31 other floors",
+         Routine::Decay31,
+         0,
+         {64, 96, 128, 160, 192, 63, 95},
+         {0, 0, 0, 0, 0, 62, 94}},
         {"decay 63", Routine::Decay63, 0, {0, 1, 63, 64, 65, 192, 255}, {0, 0, 62, 0, 64, 0, 254}},
-        {"decay 63 keeps 32 in its band", Routine::Decay63, 0, {32, 96, 128, 127, 191}, {31, 95, 0, 126, 190}},
+        {"decay 63 keeps 32 in its band",
+         Routine::Decay63,
+         0,
+         {32, 96, 128, 127, 191},
+         {31, 95, 0, 126, 190}},
     };
     return cases;
 }
@@ -125,7 +142,10 @@ struct RepeatCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RepeatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const RepeatCase kRepeatCases[] = {
     {"fade by 4", Routine::Fade, 4, 64},
@@ -207,7 +227,7 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n)
 
 // Picture sizes whose runs fall on both sides of every vector and block width,
 // mostly not multiples of any.
-const std::pair<int, int> kOddSizes[] = {{1, 1},  {3, 5},   {15, 1},  {17, 1},  {31, 1}, {33, 1},
+const std::pair<int, int> kOddSizes[] = {{1, 1},  {3, 5},   {15, 1},  {17, 1},  {31, 1},  {33, 1},
                                          {7, 9},  {13, 11}, {63, 2},  {65, 2},  {127, 1}, {129, 1},
                                          {37, 7}, {255, 3}, {257, 5}, {600, 4}, {601, 3}};
 
@@ -219,8 +239,12 @@ std::vector<std::uint8_t> ScalarModel(Routine r, std::int32_t amount, std::vecto
     case Routine::Fade:
         TransformRunScalar(run.data(), run.size(), FadeBytes{static_cast<std::uint8_t>(amount & 0xFF)});
         break;
-    case Routine::Decay31: TransformRunScalar(run.data(), run.size(), DecayBytes<31>{}); break;
-    case Routine::Decay63: TransformRunScalar(run.data(), run.size(), DecayBytes<63>{}); break;
+    case Routine::Decay31:
+        TransformRunScalar(run.data(), run.size(), DecayBytes<31>{});
+        break;
+    case Routine::Decay63:
+        TransformRunScalar(run.data(), run.size(), DecayBytes<63>{});
+        break;
     }
     return run;
 }
@@ -295,27 +319,72 @@ struct DepositCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const DepositCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DepositCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<DepositCase>& DepositCases()
 {
     static const std::vector<DepositCase> cases{
         {"dot 8 saturates", false, 8, {{0, 0, 0, 8}, {1, 0, 100, 108}, {0, 1, 250, 255}, {1, 1, 255, 255}}},
-        {"dot low byte only", false, 0x0108, {{0, 0, 0, 8}, {1, 0, 100, 108}, {0, 1, 250, 255}, {1, 1, 255, 255}}},
-        {"dot 0 changes nothing", false, 0x0300, {{0, 0, 5, 5}, {1, 0, 0, 0}, {0, 1, 255, 255}, {1, 1, 9, 9}}},
+        {"dot low byte only",
+         false,
+         0x0108,
+         {{0, 0, 0, 8}, {1, 0, 100, 108}, {0, 1, 250, 255}, {1, 1, 255, 255}}},
+        {"dot 0 changes nothing",
+         false,
+         0x0300,
+         {{0, 0, 5, 5}, {1, 0, 0, 0}, {0, 1, 255, 255}, {1, 1, 9, 9}}},
         {"dot 255", false, 255, {{0, 0, 0, 255}, {1, 0, 1, 255}, {0, 1, 0, 255}, {1, 1, 200, 255}}},
-        {"soft 200 on dark", true, 200,
-         {{1, 0, 0, 200}, {1, -1, 0, 100}, {0, 0, 0, 100}, {2, 0, 0, 100}, {1, 1, 0, 100},
-          {0, -1, 0, 50}, {2, -1, 0, 50}, {0, 1, 0, 50}, {2, 1, 0, 50}}},
-        {"soft 255 on dark", true, 255,
-         {{1, 0, 0, 255}, {1, -1, 0, 127}, {0, 0, 0, 127}, {2, 0, 0, 127}, {1, 1, 0, 127},
-          {0, -1, 0, 63}, {2, -1, 0, 63}, {0, 1, 0, 63}, {2, 1, 0, 63}}},
-        {"soft 3 on dark", true, 3,
-         {{1, 0, 0, 3}, {1, -1, 0, 1}, {0, 0, 0, 1}, {2, 0, 0, 1}, {1, 1, 0, 1},
-          {0, -1, 0, 0}, {2, -1, 0, 0}, {0, 1, 0, 0}, {2, 1, 0, 0}}},
-        {"soft 200 saturates each pixel", true, 0x01C8,
-         {{1, 0, 100, 255}, {1, -1, 155, 255}, {0, 0, 154, 254}, {2, 0, 10, 110}, {1, 1, 200, 255},
-          {0, -1, 205, 255}, {2, -1, 206, 255}, {0, 1, 204, 254}, {2, 1, 0, 50}}},
+        {"soft 200 on dark",
+         true,
+         200,
+         {{1, 0, 0, 200},
+          {1, -1, 0, 100},
+          {0, 0, 0, 100},
+          {2, 0, 0, 100},
+          {1, 1, 0, 100},
+          {0, -1, 0, 50},
+          {2, -1, 0, 50},
+          {0, 1, 0, 50},
+          {2, 1, 0, 50}}},
+        {"soft 255 on dark",
+         true,
+         255,
+         {{1, 0, 0, 255},
+          {1, -1, 0, 127},
+          {0, 0, 0, 127},
+          {2, 0, 0, 127},
+          {1, 1, 0, 127},
+          {0, -1, 0, 63},
+          {2, -1, 0, 63},
+          {0, 1, 0, 63},
+          {2, 1, 0, 63}}},
+        {"soft 3 on dark",
+         true,
+         3,
+         {{1, 0, 0, 3},
+          {1, -1, 0, 1},
+          {0, 0, 0, 1},
+          {2, 0, 0, 1},
+          {1, 1, 0, 1},
+          {0, -1, 0, 0},
+          {2, -1, 0, 0},
+          {0, 1, 0, 0},
+          {2, 1, 0, 0}}},
+        {"soft 200 saturates each pixel",
+         true,
+         0x01C8,
+         {{1, 0, 100, 255},
+          {1, -1, 155, 255},
+          {0, 0, 154, 254},
+          {2, 0, 10, 110},
+          {1, 1, 200, 255},
+          {0, -1, 205, 255},
+          {2, -1, 206, 255},
+          {0, 1, 204, 254},
+          {2, 1, 0, 50}}},
     };
     return cases;
 }
@@ -343,7 +412,8 @@ void CheckDeposit(const DepositCase& c, Picture& pic, raster::RowTable table, in
         mayChange.insert({x + d.dx, rowOf(y + d.dy)});
     }
     for (const auto& changed : pic.ChangedSince(before))
-        EXPECT_TRUE(mayChange.count(changed)) << "outside footprint: (" << changed.first << ", " << changed.second << ")";
+        EXPECT_TRUE(mayChange.count(changed))
+            << "outside footprint: (" << changed.first << ", " << changed.second << ")";
     EXPECT_TRUE(pic.CanaryIntact());
 }
 
@@ -390,7 +460,10 @@ struct PixelCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PixelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const PixelCase kPixelCases[] = {
     {"add low byte only", PixelOp::Add, 0x0110, 100, 116},
@@ -411,14 +484,21 @@ class SinglePixel : public testing::TestWithParam<PixelCase> {};
 TEST_P(SinglePixel, ChangesOnlyItsPixel)
 {
     const PixelCase& c = GetParam();
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{4, 0}, std::pair{0, 2}, std::pair{4, 2}, std::pair{2, 1}}) {
+    for (auto [x, y] :
+         {std::pair{0, 0}, std::pair{4, 0}, std::pair{0, 2}, std::pair{4, 2}, std::pair{2, 1}}) {
         Picture pic(5, 3, 3, kAround);
         pic.at(x, y) = c.before;
         const std::vector<std::uint8_t> before = pic.Pixels();
         switch (c.op) {
-        case PixelOp::Add: raster::AddPixel(pic.rows(), x, y, c.value); break;
-        case PixelOp::Inc: raster::IncPixel(pic.rows(), x, y); break;
-        case PixelOp::Dec: raster::DecPixel(pic.rows(), x, y); break;
+        case PixelOp::Add:
+            raster::AddPixel(pic.rows(), x, y, c.value);
+            break;
+        case PixelOp::Inc:
+            raster::IncPixel(pic.rows(), x, y);
+            break;
+        case PixelOp::Dec:
+            raster::DecPixel(pic.rows(), x, y);
+            break;
         }
         EXPECT_EQ(pic.at(x, y), c.after) << "(" << x << ", " << y << ")";
         const Pixels changed = pic.ChangedSince(before);

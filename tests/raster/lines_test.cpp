@@ -56,12 +56,15 @@ struct LineCase {
     const char* name;
     int a, at, b;  // HLine: x1, y, x2. VLine: y1, x, y2 (ends a and b, fixed coordinate at).
     std::uint16_t colour;
-    int lo, hi;    // expected covered range along the line
+    int lo, hi;  // expected covered range along the line
     std::uint8_t written;
 };
 
 // Names the case in test listings.
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const LineCase kLineCases[] = {
     {"single pixel", 4, 3, 4, 7, 4, 4, 7},
@@ -154,7 +157,8 @@ TEST(DrawGrid, ApplicationGridPositions)
     Picture pic(600, 400, 3, kFill);
     raster::DrawGrid(pic.rows(), 400, 600, 15, 9, 1);
     const std::vector<int> rowsDrawn{0, 50, 100, 150, 200, 249, 299, 349, 399};
-    const std::vector<int> columnsDrawn{0, 43, 86, 128, 171, 214, 257, 299, 342, 385, 428, 471, 513, 556, 599};
+    const std::vector<int> columnsDrawn{0,   43,  86,  128, 171, 214, 257, 299,
+                                        342, 385, 428, 471, 513, 556, 599};
     ExpectExactly(pic, Grid(600, 400, rowsDrawn, columnsDrawn), 1);
     EXPECT_EQ(pic.at(300, 10), kFill) << "column 300 lies just past the accumulated 299.49997";
     EXPECT_EQ(pic.at(299, 10), 1);
@@ -167,7 +171,10 @@ struct GridCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GridCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<GridCase>& GridCases()
 {
@@ -185,8 +192,13 @@ const std::vector<GridCase>& GridCases()
         {"single row with step zero", 5, 1, 2, 2, {0}, {0, 4}},
         {"single column with step zero", 1, 5, 3, 2, {0, 4}, {0}},
         // Steps far below one unit in the last place: the accumulator stalls near 0.
-        {"huge counts", 7, 6, std::numeric_limits<std::int32_t>::max(),
-         std::numeric_limits<std::int32_t>::max(), {0}, {0}},
+        {"huge counts",
+         7,
+         6,
+         std::numeric_limits<std::int32_t>::max(),
+         std::numeric_limits<std::int32_t>::max(),
+         {0},
+         {0}},
         {"counts larger than the size", 5, 4, 40, 13, Range(0, 3), Range(0, 4)},
     };
     return cases;

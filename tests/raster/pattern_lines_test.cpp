@@ -191,7 +191,8 @@ TEST(ShadeLines, NamedCases)
         {"ends given right to left, rising", 3, 0, 255, 0, Values(0, {0, 85, 170, 255}), false},
         {"ends given right to left, falling", 3, 0, 0, 255, Values(0, {255, 170, 85, 0}), false},
         {"10 to 20 over five columns", 0, 4, 10, 20, Values(0, {10, 13, 15, 18, 20}), false},
-        {"20 to 10 over five columns walks from the right", 0, 4, 20, 10, Values(0, {20, 18, 15, 13, 10}), false},
+        {"20 to 10 over five columns walks from the right", 0, 4, 20, 10, Values(0, {20, 18, 15, 13, 10}),
+         false},
         {"long line falls short of the high end", 10, 310, 0, 255, {{10, 0}, {11, 1}, {310, 254}}, false},
         {"step rounded down to zero", 0, 300, 0, 1, Constant(0, 301, 0), false},
         {"equal values", 5, 12, 77, 77, Constant(5, 8, 77), false},
@@ -208,8 +209,8 @@ TEST(ShadeLines, NamedCases)
             EXPECT_EQ(picture.at(x, 1), v) << "column " << x;
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 320; ++x) {
-                const bool onLine = !c.drawsNothing && y == 1 && x >= std::min(c.x1, c.x2) &&
-                                    x <= std::max(c.x1, c.x2);
+                const bool onLine =
+                    !c.drawsNothing && y == 1 && x >= std::min(c.x1, c.x2) && x <= std::max(c.x1, c.x2);
                 if (!onLine) {
                     ASSERT_EQ(picture.at(x, y), kBackground) << "(" << x << ", " << y << ")";
                 }
@@ -224,7 +225,8 @@ void CheckShadeAgainstModel(Picture& picture, int x1, int x2, int c1, int c2)
 {
     constexpr std::uint8_t kBackground = 0xEE;
     picture.Fill(kBackground);
-    raster::HLineShade(picture.rows(), x1, 0, x2, static_cast<std::uint16_t>(c1), static_cast<std::uint16_t>(c2));
+    raster::HLineShade(picture.rows(), x1, 0, x2, static_cast<std::uint16_t>(c1),
+                       static_cast<std::uint16_t>(c2));
 
     std::vector<int> expected(static_cast<std::size_t>(picture.width()), kBackground);
     if (c1 > c2) {
@@ -236,7 +238,8 @@ void CheckShadeAgainstModel(Picture& picture, int x1, int x2, int c1, int c2)
         const long long q = 256LL * (c2 - c1) / length;
         const int direction = x2 > x1 ? 1 : -1;
         for (int k = 0; k <= length; ++k)
-            expected[static_cast<std::size_t>(x1 + k * direction)] = c1 + static_cast<int>((128 + k * q) / 256);
+            expected[static_cast<std::size_t>(x1 + k * direction)] =
+                c1 + static_cast<int>((128 + k * q) / 256);
     }
     for (int x = 0; x < picture.width(); ++x)
         ASSERT_EQ(picture.at(x, 0), expected[static_cast<std::size_t>(x)]) << "column " << x;

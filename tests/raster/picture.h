@@ -24,8 +24,8 @@ inline constexpr std::uint8_t kCanary = 0xA5;
 class Picture {
 public:
     Picture(int width, int height, int margin = 3, std::uint8_t fill = 0)
-        : width_(width), height_(height), margin_(margin),
-          guardRows_(margin > 0 ? margin : kGuardRows), stride_(width + 2 * margin),
+        : width_(width), height_(height), margin_(margin), guardRows_(margin > 0 ? margin : kGuardRows),
+          stride_(width + 2 * margin),
           buffer_(static_cast<std::size_t>(stride_) * (height + 2 * guardRows_), kCanary)
     {
         rows_.resize(static_cast<std::size_t>(height));

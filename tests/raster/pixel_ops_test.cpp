@@ -54,15 +54,30 @@ const std::array<std::uint8_t, 256> kIdentity = [] {
     return t;
 }();
 
-PixelOp Sub(std::uint16_t v) { return [v](raster::RowTable r, int x, int y) { raster::SubPixel(r, x, y, v); }; }
-PixelOp Xor(std::uint16_t v) { return [v](raster::RowTable r, int x, int y) { raster::XorPixel(r, x, y, v); }; }
-PixelOp Neg() { return [](raster::RowTable r, int x, int y) { raster::NegPixel(r, x, y); }; }
+PixelOp Sub(std::uint16_t v)
+{
+    return [v](raster::RowTable r, int x, int y) { raster::SubPixel(r, x, y, v); };
+}
+PixelOp Xor(std::uint16_t v)
+{
+    return [v](raster::RowTable r, int x, int y) { raster::XorPixel(r, x, y, v); };
+}
+PixelOp Neg()
+{
+    return [](raster::RowTable r, int x, int y) { raster::NegPixel(r, x, y); };
+}
 PixelOp Map(const std::array<std::uint8_t, 256>& t)
 {
     return [&t](raster::RowTable r, int x, int y) { raster::MapPixel(r, x, y, t.data()); };
 }
-PixelOp Halve(std::uint16_t v) { return [v](raster::RowTable r, int x, int y) { raster::HalvePixel(r, x, y, v); }; }
-PixelOp Double(std::uint16_t v) { return [v](raster::RowTable r, int x, int y) { raster::DoublePixel(r, x, y, v); }; }
+PixelOp Halve(std::uint16_t v)
+{
+    return [v](raster::RowTable r, int x, int y) { raster::HalvePixel(r, x, y, v); };
+}
+PixelOp Double(std::uint16_t v)
+{
+    return [v](raster::RowTable r, int x, int y) { raster::DoublePixel(r, x, y, v); };
+}
 
 struct PixelCase {
     const char* name;
@@ -171,7 +186,7 @@ TEST(PixelOps, AddCrossFootprints)
     struct Case {
         const char* name;
         bool topDown;
-        int x, y;         // anchor in table coordinates
+        int x, y;          // anchor in table coordinates
         Footprint pixels;  // in picture coordinates
     };
     // 6 x 5 picture; in the top-down table, entry k is picture row 4 - k.
@@ -210,10 +225,8 @@ TEST(PixelOps, AddVBar4Footprints)
         return f;
     };
     const Case cases[] = {
-        {"rows 3 to 6 at column 5", 5, 3, 6, bar(5, 3, 6)},
-        {"one row", 2, 4, 4, bar(2, 4, 4)},
-        {"whole height at the left edge", 0, 0, 8, bar(0, 0, 8)},
-        {"right edge", 8, 7, 8, bar(8, 7, 8)},
+        {"rows 3 to 6 at column 5", 5, 3, 6, bar(5, 3, 6)},       {"one row", 2, 4, 4, bar(2, 4, 4)},
+        {"whole height at the left edge", 0, 0, 8, bar(0, 0, 8)}, {"right edge", 8, 7, 8, bar(8, 7, 8)},
         {"lower row above upper row draws nothing", 5, 6, 3, {}},
     };
     for (const auto& c : cases) {

@@ -162,7 +162,9 @@ TEST(PointLists, PlotPointsColoredEntryZeroWinsAndLowByteCounts)
         {"entries 0 and 2 on one pixel", {{1, 1, 10}, {4, 0, 40}, {1, 1, 30}}, {{{1, 1}, 10}, {{4, 0}, 40}}},
         {"colour 0x17F", {{0, 0, 0x17F}}, {{{0, 0}, 0x7F}}},
         {"negative colour field", {{5, 4, -2}}, {{{5, 4}, 0xFE}}},
-        {"each in its own colour", {{0, 4, 1}, {1, 3, 2}, {2, 2, 3}}, {{{0, 4}, 1}, {{1, 3}, 2}, {{2, 2}, 3}}},
+        {"each in its own colour",
+         {{0, 4, 1}, {1, 3, 2}, {2, 2, 3}},
+         {{{0, 4}, 1}, {{1, 3}, 2}, {{2, 2}, 3}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,8 +403,8 @@ TEST(PointLists, PolylinesMatchModelOnRandomChains)
         std::uint16_t pattern = static_cast<std::uint16_t>(uniform(0, 65535));
         std::uint16_t carry = static_cast<std::uint16_t>(uniform(0, 65535));
         std::uint16_t modelPattern = pattern, modelCarry = carry;
-        const std::uint16_t step = uniform(0, 2) == 0 ? static_cast<std::uint16_t>(uniform(0, 65535))
-                                                      : stepChoices[uniform(0, 5)];
+        const std::uint16_t step =
+            uniform(0, 2) == 0 ? static_cast<std::uint16_t>(uniform(0, 65535)) : stepChoices[uniform(0, 5)];
         // Mostly 8-connected walks, with repeated points and occasional jumps.
         PointRec at{uniform(0, kWidth - 1), uniform(0, kHeight - 1)};
         const int calls = uniform(1, 3);

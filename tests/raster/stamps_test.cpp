@@ -49,10 +49,16 @@ const std::vector<StampCase>& StampCases()
         {"PutDot4x4", Narrowed<raster::PutDot4x4>, {"####", "####", "####", "####"}, 0, 0},
         {"PutRound4x4", Narrowed<raster::PutRound4x4>, {".##.", "####", "####", ".##."}, 0, 0},
         {"PutRound5x5", Narrowed<raster::PutRound5x5>, {".###.", "#####", "#####", "#####", ".###."}, 0, 0},
-        {"PutDot6x6", Narrowed<raster::PutDot6x6>,
-         {"######", "######", "######", "######", "######", "######"}, 0, 0},
-        {"PutRound6x6", Narrowed<raster::PutRound6x6>,
-         {"..##..", ".####.", "######", "######", ".####.", "..##.."}, 0, 0},
+        {"PutDot6x6",
+         Narrowed<raster::PutDot6x6>,
+         {"######", "######", "######", "######", "######", "######"},
+         0,
+         0},
+        {"PutRound6x6",
+         Narrowed<raster::PutRound6x6>,
+         {"..##..", ".####.", "######", "######", ".####.", "..##.."},
+         0,
+         0},
     };
     return cases;
 }
@@ -80,9 +86,9 @@ TEST(Stamps, FootprintsOnEveryTableLayout)
             for (std::uint16_t value : {std::uint16_t{0x0103}, std::uint16_t{0x00FF}})
                 for (int x : xs)
                     for (int y : ys) {
-                        SCOPED_TRACE(std::string(c.name) + " on " + rastertest::KindName(kind) + " table, value " +
-                                     std::to_string(value) + " at (" + std::to_string(x) + ", " +
-                                     std::to_string(y) + ")");
+                        SCOPED_TRACE(std::string(c.name) + " on " + rastertest::KindName(kind) +
+                                     " table, value " + std::to_string(value) + " at (" + std::to_string(x) +
+                                     ", " + std::to_string(y) + ")");
                         Picture picture(kWidth, kHeight);
                         for (int py = 0; py < kHeight; ++py)
                             for (int px = 0; px < kWidth; ++px)

@@ -20,9 +20,12 @@ enum class TableKind { Ascending, Descending, Decoy };
 inline std::string KindName(TableKind kind)
 {
     switch (kind) {
-    case TableKind::Ascending: return "ascending";
-    case TableKind::Descending: return "descending";
-    case TableKind::Decoy: return "decoy";
+    case TableKind::Ascending:
+        return "ascending";
+    case TableKind::Descending:
+        return "descending";
+    case TableKind::Decoy:
+        return "decoy";
     }
     return "?";
 }
@@ -38,7 +41,8 @@ public:
         : kind_(kind), height_(picture.height()),
           decoy_(static_cast<std::size_t>(picture.width()) + 32, kDecoyByte)
     {
-        const raster::RowTable source = kind == TableKind::Descending ? picture.rowsTopDown() : picture.rows();
+        const raster::RowTable source =
+            kind == TableKind::Descending ? picture.rowsTopDown() : picture.rows();
         table_.assign(source, source + height_);
         if (kind == TableKind::Decoy)
             for (int k = 2; k < height_; ++k)

@@ -19,9 +19,11 @@ TEST_F(StepSignalTest, ListedSamples)
         float value;
     };
     const Case cases[] = {
-        {"first", 0, 0.0f},          {"last before step", 399, 0.0f}, {"table start", 400, 0.0f},
-        {"second table entry", 401, 0.0002f}, {"peak", 449, 1.0761f}, {"trough", 484, 0.9803f},
-        {"table end", 598, 0.9951f}, {"settled", 599, 1.0f},          {"last", 799, 1.0f},
+        {"first", 0, 0.0f},          {"last before step", 399, 0.0f},
+        {"table start", 400, 0.0f},  {"second table entry", 401, 0.0002f},
+        {"peak", 449, 1.0761f},      {"trough", 484, 0.9803f},
+        {"table end", 598, 0.9951f}, {"settled", 599, 1.0f},
+        {"last", 799, 1.0f},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StepSignal[c.index], c.value) << c.name;

@@ -176,8 +176,9 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
     QTest::qWait(500);
     EXPECT_FALSE(drawing) << "a sweep loop was still drawing after Stop";
 
-    std::printf("RELIABILITY run_presses %d clicks during one run (%llu pump passes), stack growth %zu bytes\n",
-                clicked, static_cast<unsigned long long>(pumps.count()), static_cast<std::size_t>(growth));
+    std::printf(
+        "RELIABILITY run_presses %d clicks during one run (%llu pump passes), stack growth %zu bytes\n",
+        clicked, static_cast<unsigned long long>(pumps.count()), static_cast<std::size_t>(growth));
     std::printf("RELIABILITY alt_r_repeats %d key events (%d auto-repeated presses)\n", keyEvents, repeats);
 }
 

@@ -18,9 +18,14 @@ using sweep::Pcg32;
 // (mean, sd) pairs the sweep uses and a few others.
 TEST(GaussianSourceTest, BitIdenticalToPerCallPolarMethod)
 {
-    const double params[][2] = {{0.0, 7.0},  {0.0, 8.0},   {0.0, sweep::NoiseSd(0.0f)},
-                                {0.0, sweep::NoiseSd(1.0761f)}, {0.0, sweep::NoiseSd(0.4877f)},
-                                {100.0, 1.0}, {-3.25, 0.001}, {1e6, 1e-3}};
+    const double params[][2] = {{0.0, 7.0},
+                                {0.0, 8.0},
+                                {0.0, sweep::NoiseSd(0.0f)},
+                                {0.0, sweep::NoiseSd(1.0761f)},
+                                {0.0, sweep::NoiseSd(0.4877f)},
+                                {100.0, 1.0},
+                                {-3.25, 0.001},
+                                {1e6, 1e-3}};
     const Pcg32 seeds[] = {GaussianSource::StartGenerator(), Pcg32(1u, 2u)};
     constexpr int kDraws = 3'000'000;
     for (const Pcg32& seed : seeds) {
@@ -47,9 +52,14 @@ TEST(NaturalLogTest, WithinOneUlpOfTheLibrary)
         const char* name;
         double s;
     } const cases[] = {
-        {"smallest s", 0x1p-62},          {"half", 0.5},           {"quarter", 0.25},
-        {"below sqrt(2)/2", 0.70710678118654746}, {"sqrt(2)/2", 0.70710678118654757},
-        {"just below one", 1.0 - 0x1p-53}, {"near one", 0.999},    {"small", 1e-9},
+        {"smallest s", 0x1p-62},
+        {"half", 0.5},
+        {"quarter", 0.25},
+        {"below sqrt(2)/2", 0.70710678118654746},
+        {"sqrt(2)/2", 0.70710678118654757},
+        {"just below one", 1.0 - 0x1p-53},
+        {"near one", 0.999},
+        {"small", 1e-9},
     };
     for (const auto& c : cases)
         EXPECT_LE(ulpsApart(sweep::NaturalLog(c.s), std::log(c.s)), 1.0) << c.name;

@@ -48,8 +48,8 @@ TEST(SweepArithmeticTest, TruncationTowardZero)
         double x;
         std::int32_t expected;
     } const cases[] = {
-        {"small negative", -0.9, 0}, {"small positive", 0.9, 0}, {"negative half", -1.5, -1},
-        {"positive half", 1.5, 1},   {"negative zero", -0.0, 0}, {"just below 8", 7.999999, 7},
+        {"small negative", -0.9, 0},      {"small positive", 0.9, 0}, {"negative half", -1.5, -1},
+        {"positive half", 1.5, 1},        {"negative zero", -0.0, 0}, {"just below 8", 7.999999, 7},
         {"just above -8", -7.999999, -7}, {"whole", -74.0, -74},
     };
     for (const auto& c : cases)
@@ -63,8 +63,11 @@ TEST(SweepArithmeticTest, OffsetFromDeviate)
         double deviate;
         std::int32_t expected;
     } const cases[] = {
-        {"none", 0.0, 100},          {"small negative", -0.5, 99}, {"small positive", 0.9, 100},
-        {"lowest possible", -7 * kMaxDeviateInSd, 35}, {"highest possible", 7 * kMaxDeviateInSd, 164},
+        {"none", 0.0, 100},
+        {"small negative", -0.5, 99},
+        {"small positive", 0.9, 100},
+        {"lowest possible", -7 * kMaxDeviateInSd, 35},
+        {"highest possible", 7 * kMaxDeviateInSd, 164},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SweepOffsetFromDeviate(c.deviate), c.expected) << c.name;
@@ -86,10 +89,10 @@ TEST(SweepArithmeticTest, SampleRows)
         std::int32_t n;
         std::int32_t row;
     } const cases[] = {
-        {"zero, no noise", 0.0f, 0, 100},       {"one, no noise", 1.0f, 0, 300},
-        {"peak, no noise", 1.0761f, 0, 315},    {"half, no noise", 0.5f, 0, 200},
-        {"zero, noise -1", 0.0f, -1, 99},       {"zero, noise +3", 0.0f, 3, 103},
-        {"one, noise -2", 1.0f, -2, 298},       {"small value rounds", 0.0040f, 0, 101},
+        {"zero, no noise", 0.0f, 0, 100},    {"one, no noise", 1.0f, 0, 300},
+        {"peak, no noise", 1.0761f, 0, 315}, {"half, no noise", 0.5f, 0, 200},
+        {"zero, noise -1", 0.0f, -1, 99},    {"zero, noise +3", 0.0f, 3, 103},
+        {"one, noise -2", 1.0f, -2, 298},    {"small value rounds", 0.0040f, 0, 101},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SampleRow(c.v, c.n), c.row) << c.name;

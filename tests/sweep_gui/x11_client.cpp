@@ -51,7 +51,8 @@ std::uint32_t X11Client::FindWindow(std::int64_t pid, const std::string& title)
     const std::uint32_t netPid = Atom("_NET_WM_PID");
     const std::uint32_t netName = Atom("_NET_WM_NAME");
     const std::uint32_t utf8 = Atom("UTF8_STRING");
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
     if (!tree)
         return 0;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -66,14 +67,16 @@ std::uint32_t X11Client::FindWindow(std::int64_t pid, const std::string& title)
         if (!owner || xcb_get_property_value_length(owner.get()) != 4 ||
             *static_cast<const std::uint32_t*>(xcb_get_property_value(owner.get())) != pid)
             continue;
-        for (const auto& [property, type] : {std::pair{netName, utf8}, std::pair<std::uint32_t, std::uint32_t>{
-                                                                         XCB_ATOM_WM_NAME, XCB_ATOM_STRING}}) {
+        for (const auto& [property, type] :
+             {std::pair{netName, utf8},
+              std::pair<std::uint32_t, std::uint32_t>{XCB_ATOM_WM_NAME, XCB_ATOM_STRING}}) {
             Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
                 connection_, xcb_get_property(connection_, 0, w, property, type, 0, 256), nullptr));
             if (!name)
                 continue;
             const auto* text = static_cast<const char*>(xcb_get_property_value(name.get()));
-            if (std::string(text, static_cast<std::size_t>(xcb_get_property_value_length(name.get()))) == title)
+            if (std::string(text, static_cast<std::size_t>(xcb_get_property_value_length(name.get()))) ==
+                title)
                 return w;
         }
     }
@@ -111,7 +114,8 @@ std::uint8_t X11Client::Keycode(std::uint32_t keysym)
     const std::uint8_t first = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
     Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
-        connection_, xcb_get_keyboard_mapping(connection_, first, static_cast<std::uint8_t>(count)), nullptr));
+        connection_, xcb_get_keyboard_mapping(connection_, first, static_cast<std::uint8_t>(count)),
+        nullptr));
     if (!mapping)
         return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
@@ -136,7 +140,8 @@ void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym, std::uint16
         event.child = XCB_NONE;
         event.state = modifiers;
         event.same_screen = 1;
-        xcb_send_event(connection_, 1, window, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+        xcb_send_event(connection_, 1, window,
+                       type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                        reinterpret_cast<const char*>(&event));
     }
     xcb_flush(connection_);
