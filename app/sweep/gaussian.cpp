@@ -10,7 +10,7 @@ namespace sweep {
 // run on vector lanes. Every operation in them is exact or correctly rounded
 // (conversions, multiplications, sums, division, sqrt, and NaturalLog is made of
 // such operations), so lanes and scalar code give the same bits.
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VARNELLO_REFILL_TARGETS __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define VARNELLO_REFILL_TARGETS

@@ -192,15 +192,15 @@ TEST_F(StartUp, AccessKeysClickTheButtons)
     Create(Cancel);
     ShowActive();
     std::vector<std::string> clicks;
-    Form1->Button1->OnClick = [&](TObject*) { clicks.push_back("Run"); };
-    Form1->Button2->OnClick = [&](TObject*) { clicks.push_back("Stop"); };
+    Form1->Button1->OnClick = [&](TObject*) { clicks.emplace_back("Run"); };
+    Form1->Button2->OnClick = [&](TObject*) { clicks.emplace_back("Stop"); };
     // An access key clicks the button the way the mouse would, shortly after.
     const std::pair<Qt::Key, const char*> presses[] = {
         {Qt::Key_R, "Run"}, {Qt::Key_S, "Stop"}, {Qt::Key_R, "Run"}};
     std::vector<std::string> expected;
     for (const auto& [key, button] : presses) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-        expected.push_back(button);
+        expected.emplace_back(button);
         WaitUntil([&] { return clicks.size() == expected.size(); });
         EXPECT_EQ(clicks, expected);
     }
