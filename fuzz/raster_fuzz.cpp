@@ -76,16 +76,44 @@ std::uint16_t RotatedRight(std::uint16_t word, int positions)
 
 // ---------------------------------------------------------------- solid lines, grid
 
-bool CallHLine(Input& in, GuardedPicture& pic)
+// A straight run of pixels along a row (horizontal) or a column: `at` is the row or
+// column, `from` and `to` its ends in either order.
+struct Span {
+    bool vertical;
+    int at, from, to;
+
+    int positions() const { return std::abs(to - from) + 1; }
+    void Allow(GuardedPicture& pic) const
+    {
+        for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+            vertical ? pic.Allow(at, i) : pic.Allow(i, at);
+    }
+};
+
+Span PickHSpan(Input& in, const GuardedPicture& pic)
 {
     const int y = Pick(in, 0, pic.height() - 1);
     const int x1 = Pick(in, 0, pic.width() - 1);
     const int x2 = Pick(in, 0, pic.width() - 1);
+    return {false, y, x1, x2};
+}
+
+// Precondition: two rows at least, since a column is walked through the stride.
+Span PickVSpan(Input& in, const GuardedPicture& pic)
+{
+    const int x = Pick(in, 0, pic.width() - 1);
+    const int y1 = Pick(in, 0, pic.height() - 1);
+    const int y2 = Pick(in, 0, pic.height() - 1);
+    return {true, x, y1, y2};
+}
+
+bool CallHLine(Input& in, GuardedPicture& pic)
+{
+    const Span s = PickHSpan(in, pic);
     const auto colour = in.ConsumeIntegral<std::uint16_t>();
     pic.Begin();
-    for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
-        pic.Allow(x, y);
-    raster::HLine(pic.rows(), x1, y, x2, colour);
+    s.Allow(pic);
+    raster::HLine(pic.rows(), s.from, s.at, s.to, colour);
     pic.Check("HLine");
     return true;
 }
@@ -93,15 +121,12 @@ bool CallHLine(Input& in, GuardedPicture& pic)
 bool CallVLine(Input& in, GuardedPicture& pic)
 {
     if (pic.height() < 2)
-        return false;  // the stride needs two table entries
-    const int x = Pick(in, 0, pic.width() - 1);
-    const int y1 = Pick(in, 0, pic.height() - 1);
-    const int y2 = Pick(in, 0, pic.height() - 1);
+        return false;
+    const Span s = PickVSpan(in, pic);
     const auto colour = in.ConsumeIntegral<std::uint16_t>();
     pic.Begin();
-    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-        pic.Allow(x, y);
-    raster::VLine(pic.rows(), x, y1, y2, colour);
+    s.Allow(pic);
+    raster::VLine(pic.rows(), s.at, s.from, s.to, colour);
     pic.Check("VLine");
     return true;
 }
@@ -147,40 +172,32 @@ bool CallDrawGrid(Input& in, GuardedPicture& pic)
 
 // ---------------------------------------------------------------- whole picture
 
-template <void (*Routine)(RowTable, std::int32_t, std::int32_t)>
-bool CallDecay(Input&, GuardedPicture& pic, const char* name)
-{
-    if (!pic.flat())
-        return false;
-    pic.Begin();
-    pic.AllowAll();
-    Routine(pic.rows(), pic.height(), pic.width());
-    pic.Check(name);
-    ExpectMonotone(pic, Direction::Down, name);
-    return true;
-}
+// Every pixel of the run may change, none may grow brighter.
+struct WholePictureRoutine {
+    const char* name;
+    void (*call)(RowTable, std::int32_t height, std::int32_t width, std::int32_t amount);
+};
 
-bool CallFade(Input& in, GuardedPicture& pic)
+constexpr std::array<WholePictureRoutine, 3> kWholePicture = {{
+    {"Fade", raster::Fade},
+    {"DecayMask31",
+     [](RowTable r, std::int32_t h, std::int32_t w, std::int32_t) { raster::DecayMask31(r, h, w); }},
+    {"DecayMask63",
+     [](RowTable r, std::int32_t h, std::int32_t w, std::int32_t) { raster::DecayMask63(r, h, w); }},
+}};
+
+bool CallWholePicture(Input& in, GuardedPicture& pic)
 {
     if (!pic.flat())
         return false;
+    const auto& routine = kWholePicture[in.ConsumeIntegralInRange<std::size_t>(0, kWholePicture.size() - 1)];
     const auto amount = in.ConsumeIntegral<std::int32_t>();
     pic.Begin();
     pic.AllowAll();
-    raster::Fade(pic.rows(), pic.height(), pic.width(), amount);
-    pic.Check("Fade");
-    ExpectMonotone(pic, Direction::Down, "Fade");
+    routine.call(pic.rows(), pic.height(), pic.width(), amount);
+    pic.Check(routine.name);
+    ExpectMonotone(pic, Direction::Down, routine.name);
     return true;
-}
-
-bool CallDecayMask31(Input& in, GuardedPicture& pic)
-{
-    return CallDecay<raster::DecayMask31>(in, pic, "DecayMask31");
-}
-
-bool CallDecayMask63(Input& in, GuardedPicture& pic)
-{
-    return CallDecay<raster::DecayMask63>(in, pic, "DecayMask63");
 }
 
 // ---------------------------------------------------------------- shaped footprints
@@ -273,6 +290,8 @@ const std::vector<Stamp>& Stamps()
         {"PutRound6x6", EightBit<raster::PutRound6x6>, Shape::Rows({2, 1, 0, 0, 1, 2}, 6, 6), Direction::Up,
          false},
         {"AddDot2x2", raster::AddDot2x2, Shape::Rect(2, 2), Direction::Up, true},
+        // Columns x .. x+2, rows y-1 .. y+1.
+        {"AddSoftDot3x3", raster::AddSoftDot3x3, Shape::Rect(3, 3).Shifted(0, -1), Direction::Up, true},
         {"AddCross", raster::AddCross, Shape::Plus(0), Direction::Up, true},
         {"AddPixel", raster::AddPixel, Shape::Rect(1, 1), Direction::Up, true},
         {"SubPixel", raster::SubPixel, Shape::Rect(1, 1), Direction::Down, true},
@@ -292,12 +311,6 @@ const std::vector<Stamp>& Stamps()
     return stamps;
 }
 
-// The soft dot's footprint: columns x .. x+2, rows y-1 .. y+1.
-Shape SoftDot()
-{
-    return Shape::Rect(3, 3).Shifted(0, -1);
-}
-
 bool CallStamp(Input& in, GuardedPicture& pic)
 {
     const Stamp& s = Stamps()[in.ConsumeIntegralInRange<std::size_t>(0, Stamps().size() - 1)];
@@ -313,22 +326,6 @@ bool CallStamp(Input& in, GuardedPicture& pic)
     pic.Check(s.name);
     if (s.monotone)
         ExpectMonotone(pic, s.direction, s.name);
-    return true;
-}
-
-bool CallAddSoftDot3x3(Input& in, GuardedPicture& pic)
-{
-    const Shape shape = SoftDot();
-    int x = 0, y = 0;
-    if (!PickAnchor(in, pic, shape, x, y))
-        return false;
-    const auto value = in.ConsumeIntegral<std::uint16_t>();
-    pic.Begin();
-    for (const auto& [dx, dy] : shape.cells)
-        pic.Allow(x + dx, y + dy);
-    raster::AddSoftDot3x3(pic.rows(), x, y, value);
-    pic.Check("AddSoftDot3x3");
-    ExpectMonotone(pic, Direction::Up, "AddSoftDot3x3");
     return true;
 }
 
@@ -379,56 +376,46 @@ bool CallAddVBar4(Input& in, GuardedPicture& pic)
 
 // ---------------------------------------------------------------- patterned, shaded
 
-bool CallHLinePattern(Input& in, GuardedPicture& pic)
+// The pattern word must end rotated once per visited position.
+bool CallLinePattern(Input& in, GuardedPicture& pic, bool vertical)
 {
-    const int y = Pick(in, 0, pic.height() - 1);
-    const int x1 = Pick(in, 0, pic.width() - 1);
-    const int x2 = Pick(in, 0, pic.width() - 1);
+    if (vertical && pic.height() < 2)
+        return false;
+    const Span s = vertical ? PickVSpan(in, pic) : PickHSpan(in, pic);
     const auto colour = in.ConsumeIntegral<std::uint16_t>();
     const auto start = in.ConsumeIntegral<std::uint16_t>();
     raster::LinePattern pattern = start;
+    const char* name = vertical ? "VLinePattern" : "HLinePattern";
     pic.Begin();
-    for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
-        pic.Allow(x, y);
-    raster::HLinePattern(pic.rows(), x1, y, x2, colour, &pattern);
-    pic.Check("HLinePattern");
-    Expect(pattern == RotatedRight(start, std::abs(x2 - x1) + 1), "HLinePattern",
-           "pattern word not rotated once per position");
+    s.Allow(pic);
+    if (vertical)
+        raster::VLinePattern(pic.rows(), s.at, s.from, s.to, colour, &pattern);
+    else
+        raster::HLinePattern(pic.rows(), s.from, s.at, s.to, colour, &pattern);
+    pic.Check(name);
+    Expect(pattern == RotatedRight(start, s.positions()), name, "pattern word not rotated once per position");
     return true;
+}
+
+bool CallHLinePattern(Input& in, GuardedPicture& pic)
+{
+    return CallLinePattern(in, pic, false);
 }
 
 bool CallVLinePattern(Input& in, GuardedPicture& pic)
 {
-    if (pic.height() < 2)
-        return false;
-    const int x = Pick(in, 0, pic.width() - 1);
-    const int y1 = Pick(in, 0, pic.height() - 1);
-    const int y2 = Pick(in, 0, pic.height() - 1);
-    const auto colour = in.ConsumeIntegral<std::uint16_t>();
-    const auto start = in.ConsumeIntegral<std::uint16_t>();
-    raster::LinePattern pattern = start;
-    pic.Begin();
-    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-        pic.Allow(x, y);
-    raster::VLinePattern(pic.rows(), x, y1, y2, colour, &pattern);
-    pic.Check("VLinePattern");
-    Expect(pattern == RotatedRight(start, std::abs(y2 - y1) + 1), "VLinePattern",
-           "pattern word not rotated once per position");
-    return true;
+    return CallLinePattern(in, pic, true);
 }
 
 bool CallHLineShade(Input& in, GuardedPicture& pic)
 {
-    const int y = Pick(in, 0, pic.height() - 1);
-    const int x1 = Pick(in, 0, pic.width() - 1);
-    const int x2 = Pick(in, 0, pic.width() - 1);
+    const Span s = PickHSpan(in, pic);
     const auto c1 = static_cast<std::uint16_t>(Pick(in, 0, 255));
     const auto c2 = static_cast<std::uint16_t>(Pick(in, 0, 255));
     pic.Begin();
-    if (x1 != x2)
-        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
-            pic.Allow(x, y);
-    raster::HLineShade(pic.rows(), x1, y, x2, c1, c2);
+    if (s.from != s.to)  // a run of one pixel draws nothing
+        s.Allow(pic);
+    raster::HLineShade(pic.rows(), s.from, s.at, s.to, c1, c2);
     pic.Check("HLineShade");
     return true;
 }
@@ -574,22 +561,17 @@ bool CallHistogram(Input& in, GuardedPicture& pic)
     pic.Begin();
     for (const auto k : keys)
         pic.AllowRun(static_cast<std::size_t>(x + k));
-    static constexpr std::array<const char*, 4> kNames = {"HistInc", "HistDec", "HistAdd", "HistSub"};
-    switch (routine) {
-    case 0:
-        raster::HistInc(pic.rows(), keys.data(), x, n);
-        break;
-    case 1:
-        raster::HistDec(pic.rows(), keys.data(), x, n);
-        break;
-    case 2:
-        raster::HistAdd(pic.rows(), keys.data(), x, n, value);
-        break;
-    default:
-        raster::HistSub(pic.rows(), keys.data(), x, n, value);
-        break;
-    }
-    const char* name = kNames[static_cast<std::size_t>(routine)];
+    using Counter = void (*)(RowTable, const std::uint16_t*, std::int32_t, std::int32_t, std::uint16_t);
+    static constexpr std::array<std::pair<const char*, Counter>, 4> kCounters = {{
+        {"HistInc", [](RowTable r, const std::uint16_t* k, std::int32_t at, std::int32_t count,
+                       std::uint16_t) { raster::HistInc(r, k, at, count); }},
+        {"HistDec", [](RowTable r, const std::uint16_t* k, std::int32_t at, std::int32_t count,
+                       std::uint16_t) { raster::HistDec(r, k, at, count); }},
+        {"HistAdd", raster::HistAdd},
+        {"HistSub", raster::HistSub},
+    }};
+    const auto& [name, counter] = kCounters[static_cast<std::size_t>(routine)];
+    counter(pic.rows(), keys.data(), x, n, value);
     pic.Check(name);
     ExpectMonotone(pic, routine % 2 == 0 ? Direction::Up : Direction::Down, name);
     return true;
@@ -603,13 +585,13 @@ constexpr std::array<Caller, 24> kCallers = {
     CallHLine,
     CallVLine,
     CallDrawGrid,
-    CallFade,
-    CallDecayMask31,
-    CallDecayMask63,
+    CallWholePicture,
+    CallWholePicture,
+    CallWholePicture,
     CallStamp,
     CallStamp,
     CallStamp,
-    CallAddSoftDot3x3,
+    CallStamp,
     CallGetPixel,
     CallMapPixel,
     CallAddVBar4,
