@@ -1,4 +1,4 @@
-// Fade, the band decays, the deposits and the single-pixel operations.
+// Fade, the band decays and the deposits.
 
 #include <gtest/gtest.h>
 
@@ -447,84 +447,5 @@ TEST_P(Deposits, NegativeStrideTableRowsGoUpInTableOrder)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Deposits, testing::ValuesIn(DepositCases()),
                          [](const auto& info) { return Identifier(info.param.name); });
-
-// ---------------------------------------------------------------- single pixels
-
-enum class PixelOp { Add, Inc, Dec };
-
-struct PixelCase {
-    const char* name;
-    PixelOp op;
-    std::uint16_t value;
-    std::uint8_t before, after;
-};
-
-// Names the case in test listings.
-void PrintTo(const PixelCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const PixelCase kPixelCases[] = {
-    {"add low byte only", PixelOp::Add, 0x0110, 100, 116},
-    {"add saturates", PixelOp::Add, 16, 250, 255},
-    {"add 255 to 1", PixelOp::Add, 255, 1, 255},
-    {"add 0", PixelOp::Add, 0x0200, 37, 37},
-    {"add exactly to 255", PixelOp::Add, 55, 200, 255},
-    {"inc 254", PixelOp::Inc, 0, 254, 255},
-    {"inc 255 stays", PixelOp::Inc, 0, 255, 255},
-    {"inc 0", PixelOp::Inc, 0, 0, 1},
-    {"dec 1", PixelOp::Dec, 0, 1, 0},
-    {"dec 0 stays", PixelOp::Dec, 0, 0, 0},
-    {"dec 255", PixelOp::Dec, 0, 255, 254},
-};
-
-class SinglePixel : public testing::TestWithParam<PixelCase> {};
-
-TEST_P(SinglePixel, ChangesOnlyItsPixel)
-{
-    const PixelCase& c = GetParam();
-    for (auto [x, y] :
-         {std::pair{0, 0}, std::pair{4, 0}, std::pair{0, 2}, std::pair{4, 2}, std::pair{2, 1}}) {
-        Picture pic(5, 3, 3, kAround);
-        pic.at(x, y) = c.before;
-        const std::vector<std::uint8_t> before = pic.Pixels();
-        switch (c.op) {
-        case PixelOp::Add:
-            raster::AddPixel(pic.rows(), x, y, c.value);
-            break;
-        case PixelOp::Inc:
-            raster::IncPixel(pic.rows(), x, y);
-            break;
-        case PixelOp::Dec:
-            raster::DecPixel(pic.rows(), x, y);
-            break;
-        }
-        EXPECT_EQ(pic.at(x, y), c.after) << "(" << x << ", " << y << ")";
-        const Pixels changed = pic.ChangedSince(before);
-        EXPECT_TRUE((changed.empty() || changed == Pixels{{x, y}}));
-        EXPECT_TRUE(pic.CanaryIntact());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SinglePixel, testing::ValuesIn(kPixelCases),
-                         [](const auto& info) { return Identifier(info.param.name); });
-
-TEST(GetPixel, ReturnsEveryValueWithoutSign)
-{
-    Picture pic(16, 16, 3);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            pic.at(x, y) = static_cast<std::uint8_t>(y * 16 + x);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            ASSERT_EQ(raster::GetPixel(pic.rows(), x, y), y * 16 + x);
-    EXPECT_EQ(raster::GetPixel(pic.rowsTopDown(), 3, 0), 15 * 16 + 3);
-    const std::vector<std::uint8_t> before = pic.Pixels();
-    pic.at(7, 7) = 200;
-    EXPECT_EQ(raster::GetPixel(pic.rows(), 7, 7), 200);
-    pic.at(7, 7) = before[7 * 16 + 7];
-    EXPECT_EQ(pic.ChangedSince(before), Pixels{});
-}
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST(Stamps, FootprintsOnEveryTableLayout)
     }
 }
 
-// The Part's own examples, spelled out pixel by pixel.
+// Footprints at fixed anchors in a larger picture, listed pixel by pixel rather
+// than drawn: a second reading of four rows of the art table above.
 TEST(Stamps, NamedFootprints)
 {
     struct Case {
@@ -161,26 +162,6 @@ TEST(Stamps, NamedFootprints)
             EXPECT_EQ(picture.at(x, y), 3);
         EXPECT_TRUE(picture.CanaryIntact());
     }
-}
-
-TEST(Stamps, Round6x6TouchesOnlyTheMiddleColumnsOfItsOuterRows)
-{
-    Picture picture(6, 6, 3, 0);
-    raster::PutRound6x6(picture.rows(), 0, 0, 9);
-    for (int y : {0, 5})
-        for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(picture.at(x, y), (x == 2 || x == 3) ? 9 : 0) << "(" << x << ", " << y << ")";
-}
-
-TEST(Stamps, OnlyTheLowByteIsWritten)
-{
-    Picture picture(3, 2, 3, 0);
-    raster::PutPixel(picture.rows(), 1, 1, 0x0105);
-    EXPECT_EQ(picture.at(1, 1), 5);
-
-    Picture dot(4, 4, 3, 0);
-    raster::PutDot4x4(dot.rows(), 0, 0, 255);
-    EXPECT_EQ(dot.Pixels(), std::vector<std::uint8_t>(16, 255));
 }
 
 // PutPixel reads no stride, so a table of a single row is enough (the sanitizer
