@@ -148,6 +148,69 @@ TEST_F(Platform, TextOutWithClearBrushKeepsTheBackground)
     EXPECT_GT(ink.width(), 15);
 }
 
+// The ink box that TextInkBounds predicts holds every pixel TextOut draws, and
+// is at most a pixel larger on each side (rounded-out glyph edges that cover
+// too little of a pixel to show).
+TEST_F(Platform, TextInkBoundsHoldWhatTextOutDraws)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    TCanvas* canvas = form->Canvas();
+    canvas->Brush.Style = bsClear;
+    const struct {
+        const char* face;
+        int height;
+        const char* text;
+        int x, y;
+    } cases[] = {
+        {"DejaVu Sans", -11, "+1.50", 5, 45},
+        {"DejaVu Sans", -11, "-0.25", 105, 45},
+        {"Liberation Sans", -11, "0.00", 5, 75},
+        {"Liberation Sans", -16, "g-0.5", 105, 70},
+    };
+    for (const auto& c : cases) {
+        canvas->Font.SetName(c.face);
+        canvas->Font.SetHeight(c.height);
+        canvas->TextOut(c.x, c.y, c.text);
+    }
+    const QImage shown = Shown(form);
+    for (const auto& c : cases) {
+        canvas->Font.SetName(c.face);
+        canvas->Font.SetHeight(c.height);
+        const TRect bounds = canvas->TextInkBounds(c.text);
+        QRect ink;
+        for (int y = c.y - 5; y < c.y + 25 && y < shown.height(); ++y)
+            for (int x = c.x - 5; x < c.x + 90; ++x)
+                if (shown.pixel(x, y) != Face())
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_TRUE(ink.isValid()) << c.text;
+        const QRect predicted(QPoint(c.x + bounds.Left, c.y + bounds.Top),
+                              QPoint(c.x + bounds.Right - 1, c.y + bounds.Bottom - 1));
+        EXPECT_TRUE(predicted.contains(ink)) << c.face << " " << c.text;
+        EXPECT_LE(ink.left() - predicted.left(), 1) << c.face << " " << c.text;
+        EXPECT_LE(predicted.right() - ink.right(), 1) << c.face << " " << c.text;
+        EXPECT_LE(ink.top() - predicted.top(), 1) << c.face << " " << c.text;
+        EXPECT_LE(predicted.bottom() - ink.bottom(), 1) << c.face << " " << c.text;
+    }
+    const TRect none = canvas->TextInkBounds(" ");
+    EXPECT_EQ(none.Right - none.Left, 0);
+}
+
+// The face text is drawn in: the font's own where the machine has it (the
+// test's dependencies install these two), a stand-in otherwise.
+TEST_F(Platform, TextFaceNamesTheFaceActuallyUsed)
+{
+    TTestForm* form = Make();
+    TCanvas* canvas = form->Canvas();
+    for (const char* installed : {"DejaVu Sans", "Liberation Sans"}) {
+        canvas->Font.SetName(installed);
+        EXPECT_EQ(canvas->TextFace(), installed);
+    }
+    canvas->Font.SetName("No Such Face Anywhere");
+    EXPECT_NE(canvas->TextFace(), "No Such Face Anywhere");
+    EXPECT_FALSE(canvas->TextFace().empty());
+}
+
 // What the form's canvas drew stays through our own repaints and goes when
 // the window system has the window repainted (here: shown again).
 TEST_F(Platform, CanvasDrawingGoesWhenTheWindowIsExposedAgain)
