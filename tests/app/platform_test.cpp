@@ -3,8 +3,10 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <array>
+#include <vector>
 
 #include "gui_support.h"
+#include "platform/detail/expose.h"
 #include "ximage3/ximage3.h"
 
 namespace {
@@ -230,6 +232,70 @@ TEST_F(Platform, CanvasDrawingGoesWhenTheWindowIsExposedAgain)
     form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
     EXPECT_TRUE(WaitUntil([&] { return Shown(form).pixel(5, 85) == Face(); }));
+}
+
+// What each expose takes of a window's canvas drawing, step by step, where the
+// window system loses covered pixels (X11) and where a compositor keeps them
+// (Wayland).
+TEST(ExposeTrackerTest, LostPartsFollowTheWindowSystem)
+{
+    using vcl_detail::CoveredPixels;
+    const QSize size(100, 50);
+    const QRegion whole(0, 0, 100, 50);
+    const QRegion corner(0, 0, 20, 30);
+    struct Step {
+        bool exposed;
+        QSize size;
+        double ratio;
+        QRegion region;
+        QRegion lost;
+    };
+    const struct {
+        const char* name;
+        CoveredPixels pixels;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"X11: first expose", CoveredPixels::Lost, {{true, size, 1.0, corner, whole}}},
+        {"X11: uncovered corner",
+         CoveredPixels::Lost,
+         {{true, size, 1.0, whole, whole}, {true, size, 1.0, corner, corner}}},
+        {"X11: region clipped to the window",
+         CoveredPixels::Lost,
+         {{true, size, 1.0, whole, whole},
+          {true, size, 1.0, QRegion(90, -10, 30, 20), QRegion(90, 0, 10, 10)}}},
+        {"X11: minimised and restored",
+         CoveredPixels::Lost,
+         {{true, size, 1.0, whole, whole},
+          {false, size, 1.0, QRegion(), QRegion()},
+          {true, size, 1.0, corner, whole}}},
+        {"Wayland: first expose", CoveredPixels::Kept, {{true, size, 1.0, whole, whole}}},
+        {"Wayland: focus changes",
+         CoveredPixels::Kept,
+         {{true, size, 1.0, whole, whole},
+          {true, size, 1.0, whole, QRegion()},
+          {true, size, 1.0, whole, QRegion()}}},
+        {"Wayland: hidden and shown again",
+         CoveredPixels::Kept,
+         {{true, size, 1.0, whole, whole},
+          {false, size, 1.0, QRegion(), QRegion()},
+          {true, size, 1.0, whole, whole}}},
+        {"Wayland: resized",
+         CoveredPixels::Kept,
+         {{true, size, 1.0, whole, whole}, {true, QSize(120, 50), 1.0, whole, QRegion(0, 0, 120, 50)}}},
+        {"Wayland: moved to a screen of another scale",
+         CoveredPixels::Kept,
+         {{true, size, 1.0, whole, whole},
+          {true, size, 2.0, whole, whole},
+          {true, size, 2.0, whole, QRegion()}}},
+    };
+    for (const auto& c : cases) {
+        vcl_detail::ExposeTracker tracker(c.pixels);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            EXPECT_EQ(tracker.Lost(step.exposed, step.size, step.ratio, step.region), step.lost)
+                << c.name << ", step " << i;
+        }
+    }
 }
 
 // Paint events of the image control while the picture is drawn many times.
