@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace desktop_test {
 
@@ -19,12 +21,18 @@ bool WaitFor(const std::function<bool()>& pred, int timeoutMs)
 }
 
 Child::Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-             const QString& directory)
+             const QString& directory, const QString& logFile)
     : process_(std::make_unique<QProcess>())
 {
     process_->setProcessEnvironment(environment);
     if (!directory.isEmpty())
         process_->setWorkingDirectory(directory);
+    // Ends with the test, should the test itself be killed.
+    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    if (!logFile.isEmpty()) {
+        process_->setProcessChannelMode(QProcess::MergedChannels);
+        process_->setStandardOutputFile(logFile);
+    }
     process_->start(program, arguments);
     started_ = process_->waitForStarted(10000);
 }

@@ -19,12 +19,14 @@ namespace desktop_test {
 // Checks pred every 10 ms until it holds or timeoutMs has passed; returns pred().
 bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
 
-// A process that lives as long as this object: asked to end (SIGTERM), then
-// killed if it has not ended within two seconds.
+// A process that lives as long as this object (and no longer than the test
+// process): asked to end (SIGTERM), then killed if it has not ended within two
+// seconds. Its output goes to logFile
+// when one is given, else it waits in pipes for the test to read.
 class Child {
 public:
     Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-          const QString& directory = {});
+          const QString& directory = {}, const QString& logFile = {});
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
