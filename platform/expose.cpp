@@ -14,12 +14,13 @@ CoveredPixels CurrentCoveredPixels()
 QRegion ExposeTracker::Lost(bool exposed, QSize size, double ratio, const QRegion& region)
 {
     if (!exposed) {
-        exposed_ = false;
+        if (pixels_ == CoveredPixels::Lost)
+            hidden_ = true;
         return {};
     }
     const QRect window(QPoint(0, 0), size);
-    if (!exposed_ || size != size_ || ratio != ratio_) {
-        exposed_ = true;
+    if (hidden_ || size != size_ || ratio != ratio_) {
+        hidden_ = false;
         size_ = size;
         ratio_ = ratio;
         return window;

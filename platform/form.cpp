@@ -80,6 +80,12 @@ protected:
         event->setAccepted(accept);
     }
 
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        exposes_.Hidden();
+    }
+
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);

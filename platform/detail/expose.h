@@ -7,37 +7,48 @@
 
 namespace vcl_detail {
 
-// What the window system does with a window's pixels while it is covered.
+// What the window system does with a window's pixels while they cannot be seen.
 enum class CoveredPixels {
-    // Lost: it asks for the uncovered region to be repainted (X11 without a
-    // compositor, which then sends expose events for just that region).
+    // Lost: covered or unmapped parts are gone, and the window system asks for
+    // them to be repainted (X11 without a compositor, which sends expose events
+    // for just the uncovered region, and for all of a window mapped again).
     Lost,
-    // Kept by the compositor, which never asks for a repaint of a window that
-    // stays visible; the toolkit still reports an expose of the whole window on
-    // every focus change, resize attempt and state change (Wayland).
+    // Kept by the compositor for as long as the window is mapped. It never asks
+    // for a repaint; yet the toolkit reports an expose of the whole window on
+    // every focus change, resize attempt and state change, and reports the
+    // window unexposed and exposed again whenever the compositor is late with a
+    // frame callback (a busy compositor, or a minimised window on some
+    // desktops): none of these lose a pixel (Wayland).
     Kept,
 };
 
 // The behaviour of the window system the toolkit runs on.
 CoveredPixels CurrentCoveredPixels();
 
-// Follows the expose events of one window and tells what each one has taken.
+// Follows the exposes of one window and tells what each one has taken.
 class ExposeTracker {
 public:
     explicit ExposeTracker(CoveredPixels pixels) : pixels_(pixels) {}
 
+    // The window was hidden (unmapped by the program or, on X11, minimised).
+    void Hidden() { hidden_ = true; }
+
     // The part of the window (logical coordinates) whose drawing is gone after
     // an expose event. exposed: whether the window is exposed now; size, ratio:
     // its logical size and device pixel ratio; region: the event's region.
-    //   not exposed now                           -> nothing (remembered)
-    //   exposed after it was not, or size changed -> the whole window
-    //   otherwise                                 -> region where covered pixels
-    //                                                are lost, nothing where kept
+    //   not exposed now                               -> nothing; where covered
+    //                                                    pixels are lost, the
+    //                                                    window counts as hidden
+    //   first expose, exposed after being hidden,
+    //   or size or ratio changed                      -> the whole window
+    //   otherwise                                     -> region where covered
+    //                                                    pixels are lost, nothing
+    //                                                    where they are kept
     QRegion Lost(bool exposed, QSize size, double ratio, const QRegion& region);
 
 private:
     CoveredPixels pixels_;
-    bool exposed_ = false;
+    bool hidden_ = true;  // not yet shown
     QSize size_;
     double ratio_ = 0.0;
 };

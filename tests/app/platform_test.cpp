@@ -243,55 +243,52 @@ TEST(ExposeTrackerTest, LostPartsFollowTheWindowSystem)
     const QSize size(100, 50);
     const QRegion whole(0, 0, 100, 50);
     const QRegion corner(0, 0, 20, 30);
+    const QRegion none;
     struct Step {
+        bool hide;  // the window was hidden; the other fields do not count
         bool exposed;
         QSize size;
         double ratio;
         QRegion region;
         QRegion lost;
     };
+    const Step hide{true, false, size, 1.0, none, none};
+    const Step first{false, true, size, 1.0, whole, whole};
+    const Step focus{false, true, size, 1.0, whole, none};  // Wayland: an expose on a state change
+    const Step unexposed{false, false, size, 1.0, none, none};
     const struct {
         const char* name;
         CoveredPixels pixels;
         std::vector<Step> steps;
     } cases[] = {
-        {"X11: first expose", CoveredPixels::Lost, {{true, size, 1.0, corner, whole}}},
-        {"X11: uncovered corner",
-         CoveredPixels::Lost,
-         {{true, size, 1.0, whole, whole}, {true, size, 1.0, corner, corner}}},
+        {"X11: first expose", CoveredPixels::Lost, {{false, true, size, 1.0, corner, whole}}},
+        {"X11: uncovered corner", CoveredPixels::Lost, {first, {false, true, size, 1.0, corner, corner}}},
         {"X11: region clipped to the window",
          CoveredPixels::Lost,
-         {{true, size, 1.0, whole, whole},
-          {true, size, 1.0, QRegion(90, -10, 30, 20), QRegion(90, 0, 10, 10)}}},
-        {"X11: minimised and restored",
+         {first, {false, true, size, 1.0, QRegion(90, -10, 30, 20), QRegion(90, 0, 10, 10)}}},
+        {"X11: unmapped (minimised) and mapped again",
          CoveredPixels::Lost,
-         {{true, size, 1.0, whole, whole},
-          {false, size, 1.0, QRegion(), QRegion()},
-          {true, size, 1.0, corner, whole}}},
-        {"Wayland: first expose", CoveredPixels::Kept, {{true, size, 1.0, whole, whole}}},
-        {"Wayland: focus changes",
-         CoveredPixels::Kept,
-         {{true, size, 1.0, whole, whole},
-          {true, size, 1.0, whole, QRegion()},
-          {true, size, 1.0, whole, QRegion()}}},
-        {"Wayland: hidden and shown again",
-         CoveredPixels::Kept,
-         {{true, size, 1.0, whole, whole},
-          {false, size, 1.0, QRegion(), QRegion()},
-          {true, size, 1.0, whole, whole}}},
+         {first, unexposed, {false, true, size, 1.0, corner, whole}}},
+        {"X11: hidden and shown again", CoveredPixels::Lost, {first, hide, unexposed, first}},
+        {"Wayland: first expose", CoveredPixels::Kept, {first}},
+        {"Wayland: focus changes", CoveredPixels::Kept, {first, focus, focus}},
+        {"Wayland: a late frame callback", CoveredPixels::Kept, {first, unexposed, focus}},
+        {"Wayland: hidden and shown again", CoveredPixels::Kept, {first, hide, unexposed, first, focus}},
         {"Wayland: resized",
          CoveredPixels::Kept,
-         {{true, size, 1.0, whole, whole}, {true, QSize(120, 50), 1.0, whole, QRegion(0, 0, 120, 50)}}},
+         {first, {false, true, QSize(120, 50), 1.0, whole, QRegion(0, 0, 120, 50)}}},
         {"Wayland: moved to a screen of another scale",
          CoveredPixels::Kept,
-         {{true, size, 1.0, whole, whole},
-          {true, size, 2.0, whole, whole},
-          {true, size, 2.0, whole, QRegion()}}},
+         {first, {false, true, size, 2.0, whole, whole}, {false, true, size, 2.0, whole, none}}},
     };
     for (const auto& c : cases) {
         vcl_detail::ExposeTracker tracker(c.pixels);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
+            if (step.hide) {
+                tracker.Hidden();
+                continue;
+            }
             EXPECT_EQ(tracker.Lost(step.exposed, step.size, step.ratio, step.region), step.lost)
                 << c.name << ", step " << i;
         }

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <memory>
 
 #include "desktop_session.h"
@@ -65,6 +67,9 @@ public:
     }
 
     bool Ready() const { return ready_; }
+    // Holds the compositor still, as a busy one would be, and lets it go on.
+    void Pause() { ::kill(static_cast<pid_t>(weston_->Process().processId()), SIGSTOP); }
+    void Resume() { ::kill(static_cast<pid_t>(weston_->Process().processId()), SIGCONT); }
     QString Log() const
     {
         QFile log(runtime_.filePath(QStringLiteral("weston.log")));
@@ -139,12 +144,19 @@ protected:
         return RunTool(QStringLiteral("xdotool"), arguments, x11_.Environment());
     }
 
-    // A click at (x, y) of the output.
-    int Click(QPoint at)
+    // A click at (x, y) of the output on surface. The pointer first leaves
+    // weston's X window and comes back in: weston follows the X pointer from
+    // the moment it enters its window, not where it was when weston started.
+    // The click waits until the compositor has told the surface that the
+    // pointer is over it.
+    bool ClickOn(int surface, QPoint at)
     {
-        return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), Window(),
-                        QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                        QStringLiteral("1")});
+        return Xdotool({QStringLiteral("mousemove"), QString::number(kOutputWidth + 50),
+                        QString::number(kOutputHeight + 50)}) == 0 &&
+               Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), Window(),
+                        QString::number(at.x()), QString::number(at.y())}) == 0 &&
+               Until([&] { return trace_.Pointed() == surface; }) &&
+               Xdotool({QStringLiteral("click"), QStringLiteral("1")}) == 0;
     }
 
     void StartProgram()
@@ -182,6 +194,9 @@ protected:
         });
     }
 
+    void StartAndRun();
+    void ExpectScaleAsAfterRun();
+
     QImage Client(const QImage& output) const
     {
         return output.copy(origin_.x(), origin_.y(), kClientWidth, kClientHeight);
@@ -194,12 +209,14 @@ protected:
     std::uint32_t westonWindow_ = 0;
     std::unique_ptr<Child> program_;
     WaylandTrace trace_;
-    QPoint origin_;
+    int window_ = -1;  // the main window's surface
+    QPoint origin_;    // its client area on the output
+    QImage scale_;     // its client area after Run
 };
 
-// Run pressed, then another client takes the focus and the user clicks back
-// into Varnello's window: the scale is still there, pixel for pixel.
-TEST_F(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
+// The program started, its palette accepted, Run pressed: the scale drawn.
+// Sets window_ (its surface), origin_ and scale_ (the window as it showed then).
+void ScaleOnWayland::StartAndRun()
 {
     StartProgram();
     ASSERT_TRUE(program_->Started());
@@ -208,10 +225,9 @@ TEST_F(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
         return dialog >= 0 && trace_.Focused() == dialog;
     })) << "the palette dialog never had the keyboard focus";
     ASSERT_EQ(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}), 0);
-    int window = -1;
     ASSERT_TRUE(Until([&] {
-        window = trace_.SurfaceTitled("Varnello");
-        return window >= 0 && trace_.Focused() == window;
+        window_ = trace_.SurfaceTitled("Varnello");
+        return window_ >= 0 && trace_.Focused() == window_;
     })) << "the main window never had the keyboard focus";
 
     QImage output;
@@ -226,24 +242,41 @@ TEST_F(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
 
     // Run, which has the keyboard focus when the window opens.
     ASSERT_EQ(Xdotool({QStringLiteral("key"), QStringLiteral("space")}), 0);
-    QImage before;
     ASSERT_TRUE(WaitFor(
         [&] {
-            before = Client(weston_.Screenshot(x11_));
-            return !before.isNull() && MissingTickPixel(before).empty();
+            scale_ = Client(weston_.Screenshot(x11_));
+            return !scale_.isNull() && MissingTickPixel(scale_).empty();
         },
         30000))
         << "no scale after Run";
+}
+
+// The scale as it showed after Run, pixel for pixel.
+void ScaleOnWayland::ExpectScaleAsAfterRun()
+{
+    const QImage now = Client(weston_.Screenshot(x11_));
+    ASSERT_FALSE(now.isNull());
+    EXPECT_EQ(MissingTickPixel(now), "");
+    for (int y = kBandTop; y <= kBandBottom; ++y)
+        for (int x = 0; x <= kBandRight; ++x)
+            ASSERT_EQ(now.pixel(x, y), scale_.pixel(x, y)) << "scale pixel (" << x << ", " << y << ")";
+}
+
+// Another client takes the focus, and the user clicks back into Varnello's
+// window: the scale is still there.
+TEST_F(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndRun());
 
     // Another client: it takes the keyboard focus when it is mapped.
     std::size_t mark = trace_.Mark();
     const Child other(QStringLiteral("weston-simple-shm"), {}, weston_.ClientEnvironment(x11_), {},
                       QProcess::nullDevice());
-    ASSERT_TRUE(AnsweredFocusChange(Kind::FocusOut, window, mark)) << "the focus did not leave the window";
+    ASSERT_TRUE(AnsweredFocusChange(Kind::FocusOut, window_, mark)) << "the focus did not leave the window";
 
     // Back: a click on the top of the picture, which samples never reach, at
     // whichever end the other window (250 pixels wide) leaves free.
-    output = weston_.Screenshot(x11_);
+    const QImage output = weston_.Screenshot(x11_);
     ASSERT_FALSE(output.isNull());
     QPoint spot;
     for (const QPoint candidate : {QPoint(100, 70), QPoint(620, 70)})
@@ -251,15 +284,29 @@ TEST_F(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
             spot = origin_ + candidate;
     ASSERT_FALSE(spot.isNull()) << "both ends of the picture's top are covered";
     mark = trace_.Mark();
-    ASSERT_EQ(Click(spot), 0);
-    ASSERT_TRUE(AnsweredFocusChange(Kind::FocusIn, window, mark)) << "the focus did not come back";
+    ASSERT_TRUE(ClickOn(window_, spot)) << "the pointer never came over the window";
+    ASSERT_TRUE(AnsweredFocusChange(Kind::FocusIn, window_, mark)) << "the focus did not come back";
 
-    const QImage after = Client(weston_.Screenshot(x11_));
-    ASSERT_FALSE(after.isNull());
-    EXPECT_EQ(MissingTickPixel(after), "");
-    for (int y = kBandTop; y <= kBandBottom; ++y)
-        for (int x = 0; x <= kBandRight; ++x)
-            ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << "scale pixel (" << x << ", " << y << ")";
+    ExpectScaleAsAfterRun();
+}
+
+// A compositor that is late with frame callbacks (busy; here held still for
+// half a second, five times what Qt waits for one): Qt reports the window
+// unexposed, and exposed again when the callbacks come. The compositor kept
+// every pixel, and the scale is still there. Qt's timer does not always fire
+// within one stall, so there are three.
+TEST_F(ScaleOnWayland, ScaleStaysWhenTheCompositorIsLateWithFrames)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndRun());
+    for (int stall = 0; stall < 3; ++stall) {
+        weston_.Pause();
+        QThread::msleep(500);  // the stimulus itself: how long the compositor is busy
+        weston_.Resume();
+        const std::size_t mark = trace_.Mark();
+        ASSERT_TRUE(Until([&] { return trace_.CountAfter(Kind::Commit, window_, mark) >= 3; }))
+            << "the program did not paint again after stall " << stall;
+    }
+    ExpectScaleAsAfterRun();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ const std::regex kSetTitle(R"re(-> xdg_toplevel@(\d+)\.set_title\("(.*)"\))re");
 const std::regex kAck(R"re(-> xdg_surface@(\d+)\.ack_configure\()re");
 const std::regex kCommit(R"re(-> wl_surface@(\d+)\.commit\(\))re");
 const std::regex kEnter(R"re(\] wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+),)re");
+const std::regex kPointerEnter(R"re(\] wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+),)re");
+const std::regex kPointerLeave(R"re(\] wl_pointer@\d+\.leave\()re");
 const std::regex kLeave(R"re(\] wl_keyboard@\d+\.leave\(\d+, (wl_surface@(\d+)|nil)\))re");
 
 int Number(const std::ssub_match& match)
@@ -48,6 +50,10 @@ void WaylandTrace::ParseLine(const std::string& line)
     } else if (std::regex_search(line, m, kLeave)) {
         events_.push_back({Kind::FocusOut, focused_});
         focused_ = -1;
+    } else if (std::regex_search(line, m, kPointerEnter)) {
+        pointed_ = Number(m[1]);
+    } else if (std::regex_search(line, m, kPointerLeave)) {
+        pointed_ = -1;
     } else if (std::regex_search(line, m, kGetXdgSurface)) {
         surfaceOfXdgSurface_[Number(m[1])] = Number(m[2]);
     } else if (std::regex_search(line, m, kGetToplevel)) {

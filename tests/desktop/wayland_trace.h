@@ -1,7 +1,7 @@
 #pragma once
 // What a Wayland client did and was told, read from the protocol log that
 // libwayland writes to stderr under WAYLAND_DEBUG=client: which surface is
-// which titled window, where the keyboard focus is, and, in order, the
+// which titled window, where the keyboard focus and the pointer are, and, in order, the
 // focus changes, the acknowledged configures and the commits of each surface.
 
 #include <QByteArray>
@@ -24,6 +24,8 @@ public:
     int SurfaceTitled(const std::string& title) const;
     // The surface that has the keyboard focus; -1 if none.
     int Focused() const { return focused_; }
+    // The surface that the pointer is over; -1 if none.
+    int Pointed() const { return pointed_; }
 
     // Events so far; an index into them marks a point in time.
     std::size_t Mark() const { return events_.size(); }
@@ -44,6 +46,7 @@ private:
     std::map<int, int> xdgSurfaceOfToplevel_;
     std::vector<std::pair<int, std::string>> titles_;  // surface, title; newest last
     int focused_ = -1;
+    int pointed_ = -1;
     std::vector<Event> events_;
 };
 
