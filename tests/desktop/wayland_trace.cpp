@@ -1,5 +1,6 @@
 #include "wayland_trace.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace desktop_test {
@@ -70,10 +71,10 @@ void WaylandTrace::ParseLine(const std::string& line)
 
 int WaylandTrace::SurfaceTitled(const std::string& title) const
 {
-    for (auto it = titles_.rbegin(); it != titles_.rend(); ++it)
-        if (it->second == title)
-            return it->first;
-    return -1;
+    const auto newest =
+        std::find_if(titles_.rbegin(), titles_.rend(),
+                     [&](const std::pair<int, std::string>& named) { return named.second == title; });
+    return newest == titles_.rend() ? -1 : newest->first;
 }
 
 std::size_t WaylandTrace::Find(Kind kind, int surface, std::size_t from) const
