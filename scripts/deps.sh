@@ -10,6 +10,7 @@ PACKAGES=(
   libbenchmark-dev        # Google Benchmark
   xvfb xauth              # a virtual X display for the GUI tests
   xdotool libx11-dev      # driving the real program from outside in its exit test
+  xclip                   # reading the picture back from the clipboard
   fonts-dejavu-core       # a sans face for the window font
   clang libclang-rt-14-dev  # fuzz targets (libFuzzer, sanitizers)
   clang-tidy clang-format   # static checks
