@@ -15,7 +15,7 @@
 class SweepSchedule {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr Clock::duration kMaxBacklog = std::chrono::milliseconds(50);
+    static constexpr Clock::duration kMaxBacklog = std::chrono::milliseconds(200);
 
     // From `now` on, `rate` sweeps per second (> 0): the next sweep is due one
     // period after now. A rate of 0 is unlimited: every sweep is due at once.

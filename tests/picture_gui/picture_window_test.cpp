@@ -664,7 +664,7 @@ TEST_F(PictureWindowTest, AtOneHundredPerSecondTheSweepCountGrowsAtAboutThatRate
     const double seconds = std::chrono::duration<double>(took).count();
     const double rate = 150 / seconds;
     EXPECT_GT(rate, 60) << "150 sweeps took " << seconds << " s";
-    EXPECT_LT(rate, 115) << "150 sweeps took " << seconds << " s";
+    EXPECT_LT(rate, 130) << "150 sweeps took " << seconds << " s";
 }
 
 // From unlimited to 100 per second in the middle of a run: the very next sweep
