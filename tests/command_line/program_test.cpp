@@ -341,7 +341,7 @@ TEST_P(RenderFailureTest, SaysWhyInOneLineWithStatusTwoAndLeavesNoFile)
 // A folder that the program cannot write, also when the tests run as root.
 fs::path ReadOnlyFolder(const fs::path& dir, process::Options& options)
 {
-    const fs::path folder = dir / "read-only";
+    fs::path folder = dir / "read-only";
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     options.respectFilePermissions = true;

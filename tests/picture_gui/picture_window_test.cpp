@@ -293,7 +293,8 @@ protected:
 
     // Answers the next save dialog by typing `name` into its name box and
     // pressing Return; what the dialog showed is kept in seen_.
-    std::shared_ptr<bool> AnswerSaveDialog(const QString& name, std::function<void(QFileDialog*)> before = {})
+    std::shared_ptr<bool> AnswerSaveDialog(const QString& name,
+                                           const std::function<void(QFileDialog*)>& before = {})
     {
         return WhenModal<QFileDialog>([this, name, before](QFileDialog* dialog) {
             seen_ = gui_test::Inspect(dialog);
@@ -449,7 +450,7 @@ TEST_F(PictureWindowTest, NamesThatDoNotEndInPngGetItAppended)
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         SaveWithKeys(QString::fromUtf8(c.typed));
-        expected.push_back(c.written);
+        expected.emplace_back(c.written);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Listing(Pictures()), expected) << "typed " << c.typed;
     }
