@@ -163,7 +163,7 @@ protected:
         ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
         palette.write(DistinctPalette());
         palette.close();
-        StartProgram(0);
+        StartProgram(StartRate());
     }
 
     void TearDown() override
@@ -174,7 +174,12 @@ protected:
         home_.reset();
     }
 
-    // As main() does for --palette FILE and --rate, then start-up.
+    // The rate that --rate gives at start-up; 0: none given.
+    virtual std::int32_t StartRate() const { return 0; }
+
+    // As main() does for --palette FILE and --rate, then start-up. Once per
+    // process: the virtual display resets when its last client goes, and a new
+    // application object connecting right then can be refused.
     void StartProgram(std::int32_t rate)
     {
         CommandLinePalette = FullPalettePath(PalettePath().string());
@@ -630,11 +635,16 @@ TEST_F(PictureWindowTest, SweepRateMenuOffersTheRatesWithUnlimitedCheckedAtFirst
     EXPECT_EQ(RateItems().second, QStringLiteral("Unlimited"));
 }
 
+// The window as `varnello --palette FILE --rate 500` starts it.
+class PictureWindowAtRateTest : public PictureWindowTest {
+protected:
+    std::int32_t StartRate() const override { return 500; }
+};
+
 // --rate 500 starts the window at 500 per second, offered and checked in the menu.
-TEST_F(PictureWindowTest, ARateFromTheCommandLineIsCheckedInTheMenu)
+TEST_F(PictureWindowAtRateTest, ARateFromTheCommandLineIsCheckedInTheMenu)
 {
-    StopProgram();
-    StartProgram(500);
+    EXPECT_EQ(SweepRate, 500);
     const auto [captions, checked] = RateItems();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Unlimited"), QStringLiteral("10,000 per second"),
                                      QStringLiteral("1,000 per second"), QStringLiteral("500 per second"),
@@ -672,54 +682,64 @@ TEST_F(PictureWindowTest, AtOneHundredPerSecondTheSweepCountGrowsAtAboutThatRate
 // waits its 10 ms, and so do those after it; back to unlimited, they come at once.
 TEST_F(PictureWindowTest, ARateChosenDuringARunTakesEffectFromTheNextSweep)
 {
+    // When each sweep was drawn: the probe runs in the pump right after it.
+    std::vector<std::pair<std::int32_t, Clock::time_point>> drawn;
+    PumpProbe record([&] {
+        if (SweepLoopRunning() && (drawn.empty() || drawn.back().first != SweepCount))
+            drawn.emplace_back(SweepCount, Clock::now());
+        return true;
+    });
+    record.Start();
+    const auto drawnAt = [&](std::int32_t count) -> std::optional<Clock::time_point> {
+        for (const auto& [c, at] : drawn)
+            if (c == count)
+                return at;
+        return std::nullopt;
+    };
+
     int phase = 0;
-    Clock::time_point chosen;
-    std::int32_t atChoice = 0;
-    Clock::duration toNext{};
-    Clock::duration toTwentyMore{};
-    Clock::duration unlimitedTook{};
+    Clock::time_point paced;
+    std::int32_t atPaced = 0;
+    Clock::time_point unlimited;
+    std::int32_t atUnlimited = 0;
     RunWhile([&] {
         switch (phase) {
         case 0:
             if (SweepCount < 200)
                 return true;
             Choose({QStringLiteral("Sweep Rate"), QStringLiteral("100 per second")});
-            chosen = Clock::now();
-            atChoice = SweepCount;
+            paced = Clock::now();
+            atPaced = SweepCount;
             phase = 1;
             return true;
         case 1:
-            if (SweepCount == atChoice)
+            if (SweepCount < atPaced + 21)
                 return true;
-            toNext = Clock::now() - chosen;
-            EXPECT_EQ(SweepCount, atChoice + 1);
+            Choose({QStringLiteral("Sweep Rate"), QStringLiteral("Unlimited")});
+            unlimited = Clock::now();
+            atUnlimited = SweepCount;
             phase = 2;
             return true;
         case 2:
-            if (SweepCount < atChoice + 21)
+            if (SweepCount < atUnlimited + 2000)
                 return true;
-            toTwentyMore = Clock::now() - chosen;
-            Choose({QStringLiteral("Sweep Rate"), QStringLiteral("Unlimited")});
-            chosen = Clock::now();
-            atChoice = SweepCount;
-            phase = 3;
-            return true;
-        case 3:
-            if (SweepCount < atChoice + 2000)
-                return true;
-            unlimitedTook = Clock::now() - chosen;
             ClickStop();
-            phase = 4;
+            phase = 3;
             return false;
         default:
             return false;
         }
     });
-    ASSERT_EQ(phase, 4);
-    EXPECT_GE(toNext, 10ms) << "the first sweep after the choice came early";
-    EXPECT_GE(toTwentyMore, 200ms) << "21 sweeps at 100 per second";
+    QCoreApplication::removePostedEvents(&record);
+    ASSERT_EQ(phase, 3);
+    const std::optional<Clock::time_point> next = drawnAt(atPaced + 1);
+    const std::optional<Clock::time_point> twentyFirst = drawnAt(atPaced + 21);
+    const std::optional<Clock::time_point> last = drawnAt(atUnlimited + 2000);
+    ASSERT_TRUE(next && twentyFirst && last);
+    EXPECT_GE(*next - paced, 10ms) << "the first sweep after the choice came early";
+    EXPECT_GE(*twentyFirst - paced, 210ms) << "21 sweeps at 100 per second";
     // At 100 per second 2000 sweeps would take 20 s.
-    EXPECT_LT(unlimitedTook, 15s) << "still paced after choosing Unlimited";
+    EXPECT_LT(*last - unlimited, 15s) << "still paced after choosing Unlimited";
 }
 
 // Closing the window while a paced loop waits for its next sweep ends the
