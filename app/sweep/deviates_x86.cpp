@@ -1,0 +1,133 @@
+// The vector refills for x86-64: AVX2 (4 lanes) and AVX-512 (8 lanes).
+//
+// Each is one function compiled for its instruction set by a target attribute; the
+// rest of this file, and every inline function of the headers it uses that is not
+// inlined into those two functions, is built for baseline x86-64, so nothing here
+// can reach a processor without the instructions except through
+// DeviatePathRunsHere. Two passes over the batch:
+//   1. every pair in lanes: generator states, u1, u2, s; the accepted lanes are
+//      packed to the front of a whole-vector store at the running count (a compress
+//      on AVX-512, a permutation from a 16-entry table on AVX2);
+//   2. every accepted pair in lanes: the factor sqrt(-2 ln s / s).
+// Cost per pair: two 64-bit multiplies per lane group and a few dozen simple lane
+// operations; per accepted pair: two divisions and a square root, which bound the
+// refill on the divider.
+
+#include "app/sweep/deviate_kernels.h"
+
+#ifdef VARNELLO_X86_DEVIATE_KERNELS
+
+#include <immintrin.h>
+
+#include <array>
+#include <cstdint>
+
+#include "app/sweep/deviate_lanes.h"
+
+namespace sweep::detail {
+
+namespace {
+
+constexpr std::size_t kPairs = DeviateBatch::kPairs;
+
+// Lanes past the last accepted pair get an s of 1/2, so that the factor pass works
+// on whole vectors of ordinary numbers; their factors are never read.
+void PadAfter(DeviateBatch& batch, std::size_t count, std::size_t lanes)
+{
+    for (std::size_t k = count; k < count + lanes; ++k)
+        batch.s[k] = 0.5;
+}
+
+// For each 4-bit mask of accepted lanes, the 32-bit element indices that move those
+// lanes of a 4 x 64-bit vector to its front, in order (the rest repeat lane 0).
+constexpr std::array<std::array<std::int32_t, 8>, 16> MakeCompressTable()
+{
+    std::array<std::array<std::int32_t, 8>, 16> table{};
+    for (int mask = 0; mask < 16; ++mask) {
+        int out = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            if ((mask >> lane) & 1) {
+                table[mask][2 * out] = 2 * lane;
+                table[mask][2 * out + 1] = 2 * lane + 1;
+                ++out;
+            }
+        }
+    }
+    return table;
+}
+
+alignas(32) constexpr std::array<std::array<std::int32_t, 8>, 16> kCompress4 = MakeCompressTable();
+
+}  // namespace
+
+__attribute__((target("avx2,popcnt"))) std::size_t RefillAvx2(Pcg32& generator, DeviateBatch& batch)
+{
+    constexpr int kLanes = 4;
+    using Bits = LaneVector<std::uint64_t, kLanes>;
+    using Real = LaneVector<double, kLanes>;
+
+    PairLanes<kLanes> lanes(generator);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < kPairs; i += kLanes) {
+        Real u1;
+        Real s;
+        lanes.NextPairs(u1, s);
+        const auto accepted = (s < 1.0) & (s != 0.0);
+        const int mask = _mm256_movemask_pd(reinterpret_cast<__m256d>(accepted));
+        const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompress4[mask].data()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(batch.u1.data() + count),
+                            _mm256_permutevar8x32_epi32(reinterpret_cast<__m256i>(u1), order));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(batch.s.data() + count),
+                            _mm256_permutevar8x32_epi32(reinterpret_cast<__m256i>(s), order));
+        count += static_cast<std::size_t>(_mm_popcnt_u32(static_cast<unsigned>(mask)));
+    }
+    generator.Advance(2 * kPairs);
+
+    PadAfter(batch, count, kLanes);
+    for (std::size_t k = 0; k < count; k += kLanes) {
+        const Real s = reinterpret_cast<Real>(_mm256_load_pd(batch.s.data() + k));
+        Real q;
+        Radicand<Bits>(s, q);
+        _mm256_store_pd(batch.factor.data() + k, _mm256_sqrt_pd(reinterpret_cast<__m256d>(q)));
+    }
+    return count;
+}
+
+__attribute__((target("avx512f,avx512dq,popcnt"))) std::size_t RefillAvx512(Pcg32& generator,
+                                                                            DeviateBatch& batch)
+{
+    constexpr int kLanes = 8;
+    using Bits = LaneVector<std::uint64_t, kLanes>;
+    using Real = LaneVector<double, kLanes>;
+
+    PairLanes<kLanes> lanes(generator);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < kPairs; i += kLanes) {
+        Real u1;
+        Real s;
+        lanes.NextPairs(u1, s);
+        const __m512d sv = reinterpret_cast<__m512d>(s);
+        const __mmask8 accepted = _mm512_cmp_pd_mask(sv, _mm512_set1_pd(1.0), _CMP_LT_OQ) &
+                                  _mm512_cmp_pd_mask(sv, _mm512_setzero_pd(), _CMP_NEQ_OQ);
+        _mm512_storeu_pd(batch.u1.data() + count,
+                         _mm512_maskz_compress_pd(accepted, reinterpret_cast<__m512d>(u1)));
+        _mm512_storeu_pd(batch.s.data() + count, _mm512_maskz_compress_pd(accepted, sv));
+        count += static_cast<std::size_t>(_mm_popcnt_u32(accepted));
+    }
+    generator.Advance(2 * kPairs);
+
+    PadAfter(batch, count, kLanes);
+    for (std::size_t k = 0; k < count; k += kLanes) {
+        const Real s = reinterpret_cast<Real>(_mm512_load_pd(batch.s.data() + k));
+        Real q;
+        Radicand<Bits>(s, q);
+        // (The zero-masked form with every lane selected: GCC 12 warns on the plain
+        // form's undefined pass-through operand.)
+        _mm512_store_pd(batch.factor.data() + k, _mm512_maskz_sqrt_pd(0xFF, reinterpret_cast<__m512d>(q)));
+    }
+    return count;
+}
+
+}  // namespace sweep::detail
+
+#endif  // VARNELLO_X86_DEVIATE_KERNELS
