@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "intensity.h"
 #include "surface.h"
@@ -28,6 +29,22 @@ void AddDot2x2(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t valu
     Add(p[1], v);
     Add(p[stride], v);
     Add(p[stride + 1], v);
+}
+
+void AddDots2x2(RowTable rows, std::span<const std::int32_t> ys, std::int32_t x, std::uint16_t value)
+{
+    if (ys.empty())
+        return;
+    assert(rows != nullptr && x >= 0);
+    const std::uint8_t v = detail::LowByte(value);
+    const std::ptrdiff_t stride = detail::Stride(rows);
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+        std::uint8_t* p = detail::PixelAt(rows, x + static_cast<std::int32_t>(k), ys[k]);
+        Add(p[0], v);
+        Add(p[1], v);
+        Add(p[stride], v);
+        Add(p[stride + 1], v);
+    }
 }
 
 void AddSoftDot3x3(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value)
