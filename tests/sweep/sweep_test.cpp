@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -100,6 +101,43 @@ TEST(SweepArithmeticTest, SampleRows)
     EXPECT_EQ(SampleRow(0.0f, TruncateTowardZero(-0.9)), 100);
     EXPECT_EQ(SampleRow(0.0f, TruncateTowardZero(0.9)), 100);
     EXPECT_EQ(SampleRow(0.0f, TruncateTowardZero(-1.5)), 99);
+}
+
+// A sweep computes each row as n + RowWithoutNoise(v): the same as SampleRow for
+// every sample of the reference signal and every noise the source can give (|n| <=
+// 74), and for values between the samples.
+TEST_F(SweepTest, RowWithoutNoisePlusNoiseIsTheSampleRow)
+{
+    BuildStepSignal();
+    for (const float v : StepSignal)
+        for (std::int32_t n = -74; n <= 74; ++n)
+            ASSERT_EQ(SampleRow(v, n), n + RowWithoutNoise(v)) << "v " << v << ", n " << n;
+    struct Case {
+        const char* name;
+        float v;
+    } const cases[] = {
+        {"zero", 0.0f},
+        {"smallest positive", std::nextafter(0.0f, 1.0f)},
+        {"tiny", 1e-30f},
+        {"one", 1.0f},
+        {"just above one", std::nextafter(1.0f, 2.0f)},
+        {"peak", 1.0761f},
+        // 200 v near a half: 100.5 + 200 v near a whole row.
+        {"half a row", 0.0025f},
+        {"just below half a row", std::nextafter(0.0025f, 0.0f)},
+        {"just above half a row", std::nextafter(0.0025f, 1.0f)},
+        {"just below one and a half rows", std::nextafter(0.0075f, 0.0f)},
+    };
+    for (const Case& c : cases)
+        for (std::int32_t n = -74; n <= 74; ++n)
+            ASSERT_EQ(SampleRow(c.v, n), n + RowWithoutNoise(c.v)) << c.name << ", n " << n;
+    // Seeded random values over the whole range a signal may take here.
+    Pcg32 g(17u, 3u);
+    for (int i = 0; i < 200'000; ++i) {
+        const float v = static_cast<float>(g.Next() * 0x1p-32 * 1.1);
+        const std::int32_t n = static_cast<std::int32_t>(g.Next() % 149) - 74;
+        ASSERT_EQ(SampleRow(v, n), n + RowWithoutNoise(v)) << "v " << v << ", n " << n;
+    }
 }
 
 // With the largest deviates the source can give, every sample value of the
