@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <numeric>
 #include <vector>
 
 #include "app/step_signal.h"
+#include "app/sweep/deviate_paths.h"
 #include "app/sweep/gaussian.h"
 #include "app/sweep/sweep.h"
 #include "bench/sweep/scalar_sweep.h"
@@ -232,6 +234,38 @@ TEST_F(SweepTest, MatchesStraightforwardModel)
         scalarsweep::Sweep(model.rows(), StepSignal.data(), modelDeviates, modelCount);
         ASSERT_EQ(count, k);
         ASSERT_EQ(pic.Pixels(), model.Pixels()) << "after sweep " << k;
+    }
+}
+
+// Ten thousand sweeps, on every deviate path this processor runs, against the
+// straightforward model: the same picture at checkpoints along the way and at the
+// end (deposits saturating at 255, the fade of every 32nd sweep, the grid).
+TEST_F(SweepTest, TenThousandSweepsMatchTheModel)
+{
+    const SweepPlotter plotter = Plotter();
+    for (const DeviatePath path : kAllDeviatePaths) {
+        if (!DeviatePathRunsHere(path)) {
+            std::cout << "[ SKIPPED  ] " << DeviatePathName(path) << ": does not run on this processor\n";
+            continue;
+        }
+        Picture pic = SweepPicture();
+        Picture model = SweepPicture();
+        GaussianSource deviates(GaussianSource::StartGenerator(), path);
+        scalarsweep::PerCallGaussian modelDeviates(GaussianSource::StartGenerator());
+        std::int32_t count = 0;
+        int modelCount = 0;
+        for (int k = 1; k <= 10'000; ++k) {
+            plotter.DrawSweep(pic.rows(), deviates, count);
+            scalarsweep::Sweep(model.rows(), StepSignal.data(), modelDeviates, modelCount);
+            if (k % 1000 == 0) {
+                ASSERT_EQ(pic.Pixels(), model.Pixels()) << DeviatePathName(path) << ", after sweep " << k;
+            }
+        }
+        EXPECT_EQ(count, 10'000);
+        EXPECT_TRUE(pic.CanaryIntact());
+        // By then the picture is saturated in places: the model's deposits do stop at 255.
+        const auto pixels = pic.Pixels();
+        EXPECT_NE(std::find(pixels.begin(), pixels.end(), 255), pixels.end()) << DeviatePathName(path);
     }
 }
 
