@@ -17,20 +17,29 @@ namespace sweep::detail {
 template <class T, int Lanes>
 using LaneVector __attribute__((vector_size(Lanes * sizeof(T)))) = T;
 
-// u = 2 (Output(state) / 2^32) - 1 in every lane, exactly.
-// Output is PCG32's XSH-RR (pcg32.h), worked in 64-bit lanes: the 32-bit rotation
-// right by rot is (x >> rot) | (x << (32 - rot)) cut to the low 32 bits.
-// Then u = (k - 2^31) / 2^31, with k - 2^31 made exact as (2^52 + k) - (2^52 + 2^31):
-// 2^52 + k is k written into the mantissa of 2^52.
+// u = 2 (k / 2^32) - 1 = k 2^-31 - 1 for a 32-bit output k in the low half of each
+// 64-bit lane (the high half zero), exactly: k written into the low mantissa bits
+// of 2^21 is 2^21 + k 2^-31, and subtracting 2^21 + 1 is exact (both are multiples
+// of 2^-31 and so is the difference, which has at most 32 significant bits).
+inline constexpr std::uint64_t kTwoTo21Bits = 0x4140000000000000ull;
+inline constexpr double kTwoTo21PlusOne = 0x1p21 + 1.0;
+
+template <class Bits, class Real>
+__attribute__((always_inline)) inline void UniformFromOutput(const Bits& output, Real& u)
+{
+    u = __builtin_bit_cast(Real, output | kTwoTo21Bits) - kTwoTo21PlusOne;
+}
+
+// u of the output made from a state, in every lane. Output is PCG32's XSH-RR
+// (pcg32.h) worked in 64-bit lanes: the 32-bit rotation right by rot is
+// (x >> rot) | (x << (32 - rot)) cut to the low 32 bits.
 template <class Bits, class Real>
 __attribute__((always_inline)) inline void UniformFromState(const Bits& state, Real& u)
 {
     constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
     const Bits x = (((state >> 18) ^ state) >> 27) & kLow32;
     const Bits rot = state >> 59;
-    const Bits output = ((x >> rot) | (x << (32 - rot))) & kLow32;
-    constexpr std::uint64_t kTwoTo52Bits = 0x4330000000000000ull;
-    u = (__builtin_bit_cast(Real, output | kTwoTo52Bits) - (0x1p52 + 0x1p31)) * 0x1p-31;
+    UniformFromOutput(((x >> rot) | (x << (32 - rot))) & kLow32, u);
 }
 
 // PCG32 running in lanes over consecutive pairs: lane k of `first` holds the state
@@ -53,14 +62,23 @@ public:
         }
     }
 
-    // u1, u2 and s = u1^2 + u2^2 of the next Lanes pairs, lane k being pair i + k.
+    // The states of the next Lanes pairs, lane k being pair i + k: r1's and r2's.
+    __attribute__((always_inline)) void NextStates(Bits& first, Bits& second)
+    {
+        first = first_;
+        second = first_ * step_.multiplier + step_.increment;
+        first_ = first_ * jump_.multiplier + jump_.increment;
+    }
+
+    // u1, u2 and s = u1^2 + u2^2 of the next Lanes pairs.
     __attribute__((always_inline)) void NextPairs(Real& u1, Real& s)
     {
-        const Bits second = first_ * step_.multiplier + step_.increment;
+        Bits first;
+        Bits second;
+        NextStates(first, second);
         Real u2;
-        UniformFromState(first_, u1);
+        UniformFromState(first, u1);
         UniformFromState(second, u2);
-        first_ = first_ * jump_.multiplier + jump_.increment;
         s = u1 * u1 + u2 * u2;
     }
 

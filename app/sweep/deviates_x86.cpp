@@ -93,6 +93,28 @@ __attribute__((target("avx2,popcnt"))) std::size_t RefillAvx2(Pcg32& generator, 
     return count;
 }
 
+// u of the output made from a state, as UniformFromState, with the 32-bit rotation
+// of AVX-512 (each 32-bit half of a lane turns on its own: the low half by rot, the
+// high half, which rot leaves 0, not at all) and one three-way logic operation for
+// (x & low 32 bits) | the bits of 2^21. (The shifts are written as vector
+// operations and the rotation in its zero-masked form with every lane selected:
+// GCC 12 warns on the undefined pass-through operand of the plain intrinsics.)
+using Bits8 = LaneVector<std::uint64_t, 8>;
+
+__attribute__((target("avx512f,avx512dq,popcnt"), always_inline)) inline __m512d
+Avx512Uniform(const Bits8& state)
+{
+    const Bits8 x = ((state >> 18) ^ state) >> 27;
+    const Bits8 rot = state >> 59;
+    const __m512i output =
+        _mm512_maskz_rorv_epi32(0xFFFF, reinterpret_cast<__m512i>(x), reinterpret_cast<__m512i>(rot));
+    constexpr int kAandBorC = 0xEA;  // (A & B) | C over the truth tables A = 0xF0, B = 0xCC, C = 0xAA
+    const __m512i bits =
+        _mm512_ternarylogic_epi64(output, _mm512_set1_epi64(0xFFFFFFFF),
+                                  _mm512_set1_epi64(static_cast<long long>(kTwoTo21Bits)), kAandBorC);
+    return _mm512_sub_pd(_mm512_castsi512_pd(bits), _mm512_set1_pd(kTwoTo21PlusOne));
+}
+
 __attribute__((target("avx512f,avx512dq,popcnt"))) std::size_t RefillAvx512(Pcg32& generator,
                                                                             DeviateBatch& batch)
 {
@@ -103,14 +125,16 @@ __attribute__((target("avx512f,avx512dq,popcnt"))) std::size_t RefillAvx512(Pcg3
     PairLanes<kLanes> lanes(generator);
     std::size_t count = 0;
     for (std::size_t i = 0; i < kPairs; i += kLanes) {
-        Real u1;
-        Real s;
-        lanes.NextPairs(u1, s);
-        const __m512d sv = reinterpret_cast<__m512d>(s);
+        Bits first;
+        Bits second;
+        lanes.NextStates(first, second);
+        const __m512d u1 = Avx512Uniform(first);
+        const __m512d u2 = Avx512Uniform(second);
+        // s = u1 * u1 + u2 * u2, no fused multiply-add (as in the scalar refill)
+        const __m512d sv = _mm512_add_pd(_mm512_mul_pd(u1, u1), _mm512_mul_pd(u2, u2));
         const __mmask8 accepted = _mm512_cmp_pd_mask(sv, _mm512_set1_pd(1.0), _CMP_LT_OQ) &
                                   _mm512_cmp_pd_mask(sv, _mm512_setzero_pd(), _CMP_NEQ_OQ);
-        _mm512_storeu_pd(batch.u1.data() + count,
-                         _mm512_maskz_compress_pd(accepted, reinterpret_cast<__m512d>(u1)));
+        _mm512_storeu_pd(batch.u1.data() + count, _mm512_maskz_compress_pd(accepted, u1));
         _mm512_storeu_pd(batch.s.data() + count, _mm512_maskz_compress_pd(accepted, sv));
         count += static_cast<std::size_t>(_mm_popcnt_u32(accepted));
     }
