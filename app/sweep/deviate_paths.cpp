@@ -40,25 +40,26 @@ DeviatePath FastestDeviatePath()
     return fastest;
 }
 
-RefillKernel RefillKernelFor(DeviatePath path)
+DeviateKernels KernelsFor(DeviatePath path)
 {
+    constexpr DeviateKernels kScalar{&detail::RefillScalar, &detail::TruncatedScalar};
     if (!DeviatePathRunsHere(path))
-        return &detail::RefillScalar;
+        return kScalar;
     switch (path) {
     case DeviatePath::kScalar:
-        return &detail::RefillScalar;
+        return kScalar;
 #ifdef VARNELLO_X86_DEVIATE_KERNELS
     case DeviatePath::kAvx2:
-        return &detail::RefillAvx2;
+        return {&detail::RefillAvx2, &detail::TruncatedAvx2};
     case DeviatePath::kAvx512:
-        return &detail::RefillAvx512;
+        return {&detail::RefillAvx512, &detail::TruncatedAvx512};
 #else
     case DeviatePath::kAvx2:
     case DeviatePath::kAvx512:
         break;
 #endif
     }
-    return &detail::RefillScalar;
+    return kScalar;
 }
 
 const char* DeviatePathName(DeviatePath path)

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "app/sweep/pcg32.h"
 
@@ -42,6 +43,16 @@ struct DeviateBatch {
 // were accepted (about pi/4 of them). The generator ends 2 * kPairs outputs on.
 using RefillKernel = std::size_t (*)(Pcg32& generator, DeviateBatch& batch);
 
+// out[i] = trunc(mean + sd[i] * u1[i] * factor[i]) for i < n, rounding toward zero,
+// the product formed in that order. Precondition: every result fits 32 bits.
+using TruncatedKernel = void (*)(double mean, const double* sd, const double* u1, const double* factor,
+                                 std::int32_t* out, std::size_t n);
+
+struct DeviateKernels {
+    RefillKernel refill;
+    TruncatedKernel truncated;
+};
+
 // Whether this processor (and its operating system) can run the path. kScalar
 // always can.
 bool DeviatePathRunsHere(DeviatePath path);
@@ -49,8 +60,8 @@ bool DeviatePathRunsHere(DeviatePath path);
 // The widest path that runs here, decided once, at the first call.
 DeviatePath FastestDeviatePath();
 
-// The kernel of a path; the scalar one for a path that does not run here.
-RefillKernel RefillKernelFor(DeviatePath path);
+// The kernels of a path; the scalar ones for a path that does not run here.
+DeviateKernels KernelsFor(DeviatePath path);
 
 // "scalar", "AVX2" or "AVX-512".
 const char* DeviatePathName(DeviatePath path);

@@ -39,4 +39,11 @@ std::size_t RefillScalar(Pcg32& generator, DeviateBatch& batch)
     return count;
 }
 
+void TruncatedScalar(double mean, const double* sd, const double* u1, const double* factor, std::int32_t* out,
+                     std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<std::int32_t>(mean + sd[i] * u1[i] * factor[i]);
+}
+
 }  // namespace sweep::detail

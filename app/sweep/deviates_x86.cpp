@@ -152,6 +152,39 @@ __attribute__((target("avx512f,avx512dq,popcnt"))) std::size_t RefillAvx512(Pcg3
     return count;
 }
 
+__attribute__((target("avx2"))) void TruncatedAvx2(double mean, const double* sd, const double* u1,
+                                                   const double* factor, std::int32_t* out, std::size_t n)
+{
+    const __m256d meanv = _mm256_set1_pd(mean);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d product = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(sd + i), _mm256_loadu_pd(u1 + i)),
+                                              _mm256_loadu_pd(factor + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm256_cvttpd_epi32(_mm256_add_pd(meanv, product)));
+    }
+    for (; i < n; ++i)
+        out[i] = static_cast<std::int32_t>(mean + sd[i] * u1[i] * factor[i]);
+}
+
+__attribute__((target("avx512f,avx512dq,popcnt"))) void TruncatedAvx512(double mean, const double* sd,
+                                                                        const double* u1,
+                                                                        const double* factor,
+                                                                        std::int32_t* out, std::size_t n)
+{
+    const __m512d meanv = _mm512_set1_pd(mean);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m512d product = _mm512_mul_pd(_mm512_mul_pd(_mm512_loadu_pd(sd + i), _mm512_loadu_pd(u1 + i)),
+                                              _mm512_loadu_pd(factor + i));
+        // (Zero-masked with every lane selected: see Avx512Uniform.)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm512_maskz_cvttpd_epi32(0xFF, _mm512_add_pd(meanv, product)));
+    }
+    for (; i < n; ++i)
+        out[i] = static_cast<std::int32_t>(mean + sd[i] * u1[i] * factor[i]);
+}
+
 }  // namespace sweep::detail
 
 #endif  // VARNELLO_X86_DEVIATE_KERNELS

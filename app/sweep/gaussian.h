@@ -26,6 +26,7 @@
 // addition.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "app/sweep/deviate_paths.h"
@@ -58,6 +59,11 @@ public:
     // out.size() calls of Next(mean, sd[i]). Precondition: sd.size() == out.size().
     void Next(double mean, std::span<const double> sd, std::span<double> out);
 
+    // out[i] = G(mean, sd[i]) truncated toward zero, as the batch above, in vector
+    // lanes on this source's path. Precondition: sd.size() == out.size(), and every
+    // deviate fits 32 bits (|mean| + 9.28 sd < 2^31).
+    void NextTruncated(double mean, std::span<const double> sd, std::span<std::int32_t> out);
+
     // The path this source refills on.
     DeviatePath Path() const { return path_; }
 
@@ -66,7 +72,7 @@ private:
 
     Pcg32 generator_;
     DeviatePath path_;
-    RefillKernel refill_;
+    DeviateKernels kernels_;
     std::size_t next_ = 0;
     std::size_t count_ = 0;
     DeviateBatch batch_{};

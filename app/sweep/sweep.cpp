@@ -29,20 +29,20 @@ SweepPlotter::SweepPlotter(Signal signal)
 }
 
 void SweepPlotter::SampleNoise(std::int32_t offset, GaussianSource& deviates,
-                               std::span<double, kSamples> noise) const
+                               std::span<std::int32_t, kSamples> noise) const
 {
     // Sample j (column j = 1 .. 599) reads signal entry offset + j.
     const auto first = static_cast<std::size_t>(offset + 1);
-    deviates.Next(0.0, std::span<const double>(noiseSd_).subspan(first, kSamples), noise);
+    deviates.NextTruncated(0.0, std::span<const double>(noiseSd_).subspan(first, kSamples), noise);
 }
 
-void SweepPlotter::RowsFromNoise(std::int32_t offset, std::span<const double, kSamples> noise,
+void SweepPlotter::RowsFromNoise(std::int32_t offset, std::span<const std::int32_t, kSamples> noise,
                                  std::span<std::int32_t, kSamples> rows) const
 {
     const std::int32_t* withoutNoise = rowWithoutNoise_.data() + offset + 1;
     // The compiler runs the loop on vector lanes.
     for (std::size_t i = 0; i < kSamples; ++i)
-        rows[i] = TruncateTowardZero(noise[i]) + withoutNoise[i];
+        rows[i] = noise[i] + withoutNoise[i];
 }
 
 void DepositSamples(raster::RowTable rows, std::span<const std::int32_t, SweepPlotter::kSamples> sampleRows)
@@ -55,7 +55,7 @@ std::int32_t SweepPlotter::DrawSamples(raster::RowTable rows, GaussianSource& de
 {
     const std::int32_t offset = SweepOffsetFromDeviate(deviates.Next(0.0, 7.0));
     assert(offset >= -1 && offset + kPictureWidth - 1 < static_cast<std::int32_t>(kStepSignalLength));
-    std::array<double, kSamples> noise;
+    std::array<std::int32_t, kSamples> noise;
     SampleNoise(offset, deviates, noise);
     std::array<std::int32_t, kSamples> sampleRows;
     RowsFromNoise(offset, noise, sampleRows);

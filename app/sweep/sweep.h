@@ -100,11 +100,12 @@ public:
 
     // The steps of DrawSamples after the offset, for a sweep with that offset; entry
     // j - 1 belongs to column j.
-    // The 599 noise deviates G(0, sd(v)), in column order.
-    void SampleNoise(std::int32_t offset, GaussianSource& deviates, std::span<double, kSamples> noise) const;
-    // The rows of the blocks: trunc((trunc(noise) + 100.5) + 200 v), computed as
-    // trunc(noise) + RowWithoutNoise(v) (see there).
-    void RowsFromNoise(std::int32_t offset, std::span<const double, kSamples> noise,
+    // The 599 noises n = trunc(G(0, sd(v))), in column order.
+    void SampleNoise(std::int32_t offset, GaussianSource& deviates,
+                     std::span<std::int32_t, kSamples> noise) const;
+    // The rows of the blocks: trunc((n + 100.5) + 200 v), computed as
+    // n + RowWithoutNoise(v) (see there).
+    void RowsFromNoise(std::int32_t offset, std::span<const std::int32_t, kSamples> noise,
                        std::span<std::int32_t, kSamples> rows) const;
 
     // The offset and the 599 samples of one sweep: offset, SampleNoise,

@@ -95,7 +95,7 @@ void BM_SweepKitParts(benchmark::State& state)
     BenchPicture pic;
     const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
     sweep::GaussianSource deviates;
-    std::array<double, sweep::SweepPlotter::kSamples> noise{};
+    std::array<std::int32_t, sweep::SweepPlotter::kSamples> noise{};
     std::array<std::int32_t, sweep::SweepPlotter::kSamples> sampleRows{};
     std::int32_t count = 0;
 

@@ -91,6 +91,33 @@ TEST_P(DeviatePathTest, BatchesMatchOneAtATime)
     }
 }
 
+// The truncated batch: each entry is the deviate one call at a time would give,
+// truncated toward zero (so -0.9 and 0.9 both give 0), in runs whose lengths leave
+// every remainder of the lane counts, around means of both signs.
+TEST_P(DeviatePathTest, TruncatedBatchesMatchOneAtATimeTruncated)
+{
+    GaussianSource batched(Pcg32(8u, 2u), GetParam());
+    GaussianSource single(Pcg32(8u, 2u), GetParam());
+    const double means[] = {0.0, -3.5, 12.25};
+    int zeros = 0;
+    for (const double mean : means) {
+        for (std::size_t length = 1; length <= 40; ++length) {
+            std::vector<double> sd(length);
+            for (std::size_t i = 0; i < sd.size(); ++i)
+                sd[i] = 0.5 + static_cast<double>(i % 7);
+            std::vector<std::int32_t> out(length, 12345);
+            batched.NextTruncated(mean, sd, out);
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const double d = single.Next(mean, sd[i]);
+                ASSERT_EQ(out[i], static_cast<std::int32_t>(d))
+                    << "mean " << mean << ", length " << length << ", " << i;
+                zeros += out[i] == 0 && d != 0.0;
+            }
+        }
+    }
+    EXPECT_GT(zeros, 0);  // deviates between -1 and 1 truncated to zero did occur
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, DeviatePathTest, testing::ValuesIn(sweep::kAllDeviatePaths), PathTestName);
 
 TEST(DeviatePathsTest, FastestRunsHereAndScalarAlwaysDoes)
