@@ -351,7 +351,7 @@ int main(int argc, char** argv)
         const RatioReporter::Counters parts = reporter.CountersOf("BM_SweepKitParts");
         if (!parts.empty()) {
             std::printf(
-                "(a) by part, timed inside the sweeps (us per sweep, wall time, least disturbed run):\n"
+                "(a) by part, timed inside the sweeps (us per sweep, wall time, least disturbed 64 sweeps):\n"
                 "    deviates %.2f, deposits %.2f, grid %.2f, fade %.2f (one in 32 sweeps), the rest %.2f\n"
                 "    (the rest: rows %.2f, counting, loop, timer reads); sum %.2f\n",
                 parts.at("deviates"), parts.at("deposits"), parts.at("grid"), parts.at("fade"),
