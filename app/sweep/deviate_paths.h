@@ -13,7 +13,8 @@
 // gaussian.h for the method). Every operation in a refill is exact or correctly
 // rounded (conversions, +, -, *, /, sqrt; NaturalLog is made of such operations)
 // and no path contracts a * b + c into a fused multiply-add, so lanes and scalar
-// code agree bit for bit.
+// code agree bit for bit. Each path also evaluates truncated deviates from a batch
+// in its lanes (TruncatedKernel).
 
 #include <array>
 #include <cstddef>

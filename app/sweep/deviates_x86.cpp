@@ -1,10 +1,11 @@
-// The vector refills for x86-64: AVX2 (4 lanes) and AVX-512 (8 lanes).
+// The vector kernels for x86-64: AVX2 (4 lanes) and AVX-512 (8 lanes), a refill
+// and a truncated evaluation for each.
 //
-// Each is one function compiled for its instruction set by a target attribute; the
-// rest of this file, and every inline function of the headers it uses that is not
-// inlined into those two functions, is built for baseline x86-64, so nothing here
-// can reach a processor without the instructions except through
-// DeviatePathRunsHere. Two passes over the batch:
+// Each kernel is one function compiled for its instruction set by a target
+// attribute; the rest of this file, and every inline function of the headers it uses
+// that is not inlined into those functions, is built for baseline x86-64, so nothing
+// here can reach a processor without the instructions except through
+// DeviatePathRunsHere. A refill makes two passes over the batch:
 //   1. every pair in lanes: generator states, u1, u2, s; the accepted lanes are
 //      packed to the front of a whole-vector store at the running count (a compress
 //      on AVX-512, a permutation from a 16-entry table on AVX2);
