@@ -33,10 +33,15 @@ void SetColumnsScalar(std::uint8_t* firstRow, std::ptrdiff_t stride, std::int32_
 // Further preconditions: the processor has AVX2; width >= 8.
 void SetColumnsGather(std::uint8_t* firstRow, std::ptrdiff_t stride, std::int32_t height, std::int32_t width,
                       const std::int32_t* columns, std::size_t count, std::uint8_t value);
+// The same with sixteen columns per AVX-512 gather (one per row for a grid of up to
+// 16 vertical lines). Further preconditions: the processor has AVX-512 F; width >= 8.
+void SetColumnsGather16(std::uint8_t* firstRow, std::ptrdiff_t stride, std::int32_t height,
+                        std::int32_t width, const std::int32_t* columns, std::size_t count,
+                        std::uint8_t value);
 #endif
 
-// The gather kernel where the processor has AVX2 and the rows are wide enough,
-// else the scalar one (the processor is checked once).
+// The widest gather kernel the processor has (AVX-512, then AVX2) where the rows
+// are wide enough, else the scalar one (the processor is checked once).
 void SetColumns(std::uint8_t* firstRow, std::ptrdiff_t stride, std::int32_t height, std::int32_t width,
                 const std::int32_t* columns, std::size_t count, std::uint8_t value);
 

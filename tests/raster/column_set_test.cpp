@@ -52,6 +52,11 @@ const std::vector<KernelCase>& KernelCases()
         {"seven columns, one short of a gather", 13, 5, {0, 2, 4, 6, 8, 10, 12}, false},
         {"eight columns, one gather", 16, 5, {0, 2, 4, 6, 8, 10, 12, 15}, false},
         {"nine columns, a second gather of one", 20, 5, {0, 2, 4, 6, 8, 10, 12, 14, 19}, false},
+        {"seventeen columns, a second wide gather of one",
+         40,
+         3,
+         {0, 1, 2, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 39},
+         false},
         {"repeated columns", 10, 6, {4, 4, 9, 0, 9}, false},
         {"negative stride", 12, 7, {0, 5, 11}, true},
         {"the application's columns",
@@ -76,13 +81,15 @@ TEST(SetColumns, KernelsMatchWritingEveryListedPixel)
     std::vector<Kernel> kernels{{"scalar", &raster::detail::SetColumnsScalar, true}};
 #if defined(VARNELLO_GATHER_COLUMNS)
     kernels.push_back({"gather", &raster::detail::SetColumnsGather, __builtin_cpu_supports("avx2") != 0});
+    kernels.push_back(
+        {"gather16", &raster::detail::SetColumnsGather16, __builtin_cpu_supports("avx512f") != 0});
 #endif
     kernels.push_back({"chosen", &raster::detail::SetColumns, true});
 
     std::mt19937 rng(4513);
     for (const Kernel& kernel : kernels) {
         if (!kernel.runsHere) {
-            std::cout << "[ SKIPPED  ] " << kernel.name << ": this processor has no AVX2\n";
+            std::cout << "[ SKIPPED  ] " << kernel.name << ": this processor lacks its instructions\n";
             continue;
         }
         for (const KernelCase& c : KernelCases()) {
