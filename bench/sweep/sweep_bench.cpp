@@ -116,7 +116,8 @@ void BM_SweepKitParts(benchmark::State& state)
         const Clock::time_point t2 = Clock::now();
         sweep::DepositSamples(pic.rows(), sampleRows);
         const Clock::time_point t3 = Clock::now();
-        if (++count % sweep::kFadeEvery == 0)
+        count = sweep::NextSweepCount(count);
+        if (count % sweep::kFadeEvery == 0)
             raster::Fade(pic.rows(), sweep::kPictureHeight, sweep::kPictureWidth, sweep::kSweepFade);
         const Clock::time_point t4 = Clock::now();
         sweep::DrawSweepGrid(pic.rows());
