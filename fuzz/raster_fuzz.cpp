@@ -545,6 +545,27 @@ bool CallCountPatternSteps(Input& in, GuardedPicture& pic)
 
 // ---------------------------------------------------------------- counters
 
+// A run of 2 x 2 blocks in consecutive columns, each at its own row.
+bool CallAddDots2x2(Input& in, GuardedPicture& pic)
+{
+    if (pic.height() < 2 || pic.width() < 2)
+        return false;
+    const int x = Pick(in, 0, pic.width() - 2);
+    const int n = Pick(in, 0, std::min(kMaxList, pic.width() - 1 - x));
+    std::vector<std::int32_t> ys(static_cast<std::size_t>(n));
+    for (auto& y : ys)
+        y = Pick(in, 0, pic.height() - 2);
+    const auto value = in.ConsumeIntegral<std::uint16_t>();
+    pic.Begin();
+    for (std::size_t k = 0; k < ys.size(); ++k)
+        for (const auto& [dx, dy] : Shape::Rect(2, 2).cells)
+            pic.Allow(x + static_cast<int>(k) + dx, ys[k] + dy);
+    raster::AddDots2x2(pic.rows(), ys, x, value);
+    pic.Check("AddDots2x2");
+    ExpectMonotone(pic, Direction::Up, "AddDots2x2");
+    return true;
+}
+
 // The counter of key k is byte x + k of the run that starts at entry 0.
 bool CallHistogram(Input& in, GuardedPicture& pic)
 {
@@ -581,7 +602,7 @@ bool CallHistogram(Input& in, GuardedPicture& pic)
 
 using Caller = bool (*)(Input&, GuardedPicture&);
 
-constexpr std::array<Caller, 24> kCallers = {
+constexpr std::array<Caller, 25> kCallers = {
     CallHLine,
     CallVLine,
     CallDrawGrid,
@@ -606,6 +627,7 @@ constexpr std::array<Caller, 24> kCallers = {
     CallCountPatternSteps,
     CallHistogram,
     CallStamp,
+    CallAddDots2x2,
 };
 
 }  // namespace

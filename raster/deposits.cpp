@@ -2,7 +2,9 @@
 
 #include <cassert>
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "intensity.h"
 #include "surface.h"
@@ -28,6 +30,27 @@ void AddDot2x2(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t valu
     Add(p[1], v);
     Add(p[stride], v);
     Add(p[stride + 1], v);
+}
+
+void AddDots2x2(RowTable rows, std::span<const std::int32_t> ys, std::int32_t x, std::uint16_t value)
+{
+    if (ys.empty())
+        return;
+    assert(rows != nullptr && x >= 0);
+    const std::uint8_t v = detail::LowByte(value);
+    const std::ptrdiff_t stride = detail::Stride(rows);
+    // The saturating sum for every pixel value, made once per call (256 entries, on
+    // the stack): each pixel then costs a load, a table load and a store.
+    std::array<std::uint8_t, 256> added;
+    for (unsigned p = 0; p < added.size(); ++p)
+        added[p] = detail::SaturatingAdd(static_cast<std::uint8_t>(p), v);
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+        std::uint8_t* p = detail::PixelAt(rows, x + static_cast<std::int32_t>(k), ys[k]);
+        p[0] = added[p[0]];
+        p[1] = added[p[1]];
+        p[stride] = added[p[stride]];
+        p[stride + 1] = added[p[stride + 1]];
+    }
 }
 
 void AddSoftDot3x3(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value)

@@ -1,10 +1,12 @@
 // Solid lines and the grid.
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "column_set.h"
 #include "lines.h"
 #include "surface.h"
 
@@ -94,8 +96,30 @@ void DrawGrid(RowTable rows, std::int32_t height, std::int32_t width, std::int32
     if (height < 1 || width < 1)
         return;
     ForEachGridPosition(height, hcount, [&](std::int32_t row) { HLine(rows, 0, row, width - 1, colour); });
-    ForEachGridPosition(width, vcount,
-                        [&](std::int32_t column) { VLine(rows, column, 0, height - 1, colour); });
+
+    // The vertical lines row by row, from the bottom row up, setting only the pixels
+    // that differ (column_set.h): the same pixels as one VLine per column, since every
+    // line writes the same colour. Far more columns than a grid has go column by column.
+    std::array<std::int32_t, detail::kMaxSetColumns> columns{};
+    std::size_t count = 0;
+    bool tooMany = false;
+    ForEachGridPosition(width, vcount, [&](std::int32_t column) {
+        if (count < columns.size())
+            columns[count++] = column;
+        else
+            tooMany = true;
+    });
+    if (tooMany) {
+        ForEachGridPosition(width, vcount,
+                            [&](std::int32_t column) { VLine(rows, column, 0, height - 1, colour); });
+        return;
+    }
+    if (count == 0)
+        return;
+    assert(rows != nullptr);
+    // One row needs no stride (nor a second table entry).
+    const std::ptrdiff_t stride = height > 1 ? detail::Stride(rows) : 0;
+    detail::SetColumns(rows[0], stride, height, width, columns.data(), count, detail::LowByte(colour));
 }
 
 }  // namespace raster

@@ -26,7 +26,11 @@ void VLine(RowTable rows, std::int32_t x, std::int32_t y1, std::int32_t y2, std:
 // below 1 draws nothing; a count below 2 draws no line in that direction; a
 // position equal to the size is skipped; when the accumulator stops growing (step 0, or far below
 // one unit) the walk ends, the remaining positions being repeats. Cost: one float
-// addition per line, no floating point per pixel.
+// addition per line, no floating point per pixel; the horizontal lines are memsets,
+// the vertical ones one walk up the rows that reads each row at the line columns and
+// writes only the pixels that do not hold the colour yet (so a grid drawn again over
+// itself only reads). Only row 0 is looked up; the rows above are reached through
+// the stride.
 void DrawGrid(RowTable rows, std::int32_t height, std::int32_t width, std::int32_t vcount,
               std::int32_t hcount, std::uint16_t colour);
 

@@ -1,50 +1,55 @@
 #include "app/sweep/gaussian.h"
 
-#include <cmath>
-
-#include "app/sweep/natural_log.h"
+#include <algorithm>
+#include <cassert>
 
 namespace sweep {
 
-// Compiled with -O3 -fno-math-errno (see CMakeLists.txt): the passes below then
-// run on vector lanes. Every operation in them is exact or correctly rounded
-// (conversions, multiplications, sums, division, sqrt, and NaturalLog is made of
-// such operations), so lanes and scalar code give the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VARNELLO_REFILL_TARGETS __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
-#define VARNELLO_REFILL_TARGETS
-#endif
+GaussianSource::GaussianSource(Pcg32 generator, DeviatePath path)
+    : generator_(generator), path_(DeviatePathRunsHere(path) ? path : DeviatePath::kScalar),
+      kernels_(KernelsFor(path_))
+{}
 
-// Built for AVX-512, AVX2 and baseline x86-64; the loader picks the best the
-// machine has. All three give the same bits.
-VARNELLO_REFILL_TARGETS
 void GaussianSource::Refill()
 {
-    generator_.Fill(raw_.data(), raw_.size());
-
-    // Pass 1, every pair: u = 2 (k / 2^32) - 1 = (k - 2^31) / 2^31, exact either way,
-    // and (k - 2^31) is k with its top bit flipped, read as a signed 32-bit integer.
-    constexpr double kHalfUnit = 0x1p-31;
-    for (std::size_t i = 0; i < kPairsPerBatch; ++i) {
-        const double u1 = static_cast<std::int32_t>(raw_[2 * i] ^ 0x80000000u) * kHalfUnit;
-        const double u2 = static_cast<std::int32_t>(raw_[2 * i + 1] ^ 0x80000000u) * kHalfUnit;
-        pairU1_[i] = u1;
-        pairS_[i] = u1 * u1 + u2 * u2;
-    }
-    // Pass 2, branch-free: every pair is written, the accepted ones advance the cursor.
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < kPairsPerBatch; ++i) {
-        const double s = pairS_[i];
-        u1_[count] = pairU1_[i];
-        s_[count] = s;
-        count += static_cast<std::size_t>((s < 1.0) & (s != 0.0));
-    }
-    // Pass 3: the factors sqrt(-2 ln s / s).
-    for (std::size_t k = 0; k < count; ++k)
-        factor_[k] = std::sqrt(-2.0 * NaturalLog(s_[k]) / s_[k]);
-    count_ = count;
+    count_ = kernels_.refill(generator_, batch_);
     next_ = 0;
+}
+
+// Compiled with -O3 (see CMakeLists.txt): the inner loop runs on vector lanes; each
+// lane evaluates mean + sd * u1 * factor in that order, as Next(mean, sd) does.
+void GaussianSource::Next(double mean, std::span<const double> sd, std::span<double> out)
+{
+    assert(sd.size() == out.size());
+    std::size_t done = 0;
+    while (done < out.size()) {
+        if (next_ == count_)
+            Refill();
+        const std::size_t n = std::min(out.size() - done, count_ - next_);
+        const double* u1 = batch_.u1.data() + next_;
+        const double* factor = batch_.factor.data() + next_;
+        const double* sdPart = sd.data() + done;
+        double* outPart = out.data() + done;
+        for (std::size_t i = 0; i < n; ++i)
+            outPart[i] = mean + sdPart[i] * u1[i] * factor[i];
+        next_ += n;
+        done += n;
+    }
+}
+
+void GaussianSource::NextTruncated(double mean, std::span<const double> sd, std::span<std::int32_t> out)
+{
+    assert(sd.size() == out.size());
+    std::size_t done = 0;
+    while (done < out.size()) {
+        if (next_ == count_)
+            Refill();
+        const std::size_t n = std::min(out.size() - done, count_ - next_);
+        kernels_.truncated(mean, sd.data() + done, batch_.u1.data() + next_, batch_.factor.data() + next_,
+                           out.data() + done, n);
+        next_ += n;
+        done += n;
+    }
 }
 
 }  // namespace sweep

@@ -11,13 +11,21 @@
 // Precondition: x positive, normal and finite (the polar method's s lies in
 // [2^-62, 1)). Only integer bit operations, +, -, *, / and no branches; the
 // caller's translation unit must not contract a * b + c into a fused multiply-add.
+//
+// One source for both forms: NaturalLogInPlace works on a double (Bits =
+// std::uint64_t) or lane by lane on a GCC/Clang vector of doubles (Bits = the
+// vector of std::uint64_t of the same width), with the same operations in the
+// same order, so every lane gets the bits the scalar form gives. It works in place,
+// so that a wide vector never crosses a call boundary whose ABI depends on the
+// target; it is always inlined, and so compiled for the instruction set of the
+// function that uses it.
 
-#include <bit>
 #include <cstdint>
 
 namespace sweep {
 
-inline double NaturalLog(double x)
+template <class Real, class Bits>
+__attribute__((always_inline)) inline void NaturalLogInPlace(Real& x)
 {
     constexpr double kLn2Hi = 6.93147180369123816490e-01;  // 0x3FE62E42FEE00000
     constexpr double kLn2Lo = 1.90821492927058770002e-10;  // 0x3DEA39EF35793C76
@@ -33,21 +41,29 @@ inline double NaturalLog(double x)
     constexpr std::uint64_t kExponentMagic = 0x4330000000000000ull;  // 2^52
 
     // k + 1024 from the exponent of x / (sqrt(2)/2); m = x / 2^k by exponent arithmetic.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    const std::uint64_t biasedK = (bits - kHalfSqrt2Bits + kBias) >> 52;
-    const double m = std::bit_cast<double>(bits - (biasedK << 52) + kBias);
+    // (__builtin_bit_cast is std::bit_cast without a function call that would pass
+    // a vector by value.)
+    const Bits bits = __builtin_bit_cast(Bits, x);
+    const Bits biasedK = (bits - kHalfSqrt2Bits + kBias) >> 52;
+    const Real m = __builtin_bit_cast(Real, bits - (biasedK << 52) + kBias);
     // k as a double, exactly: 2^52 + (k + 1024) - (2^52 + 1024).
-    const double dk = std::bit_cast<double>(kExponentMagic + biasedK) - (0x1p52 + 1024.0);
+    const Real dk = __builtin_bit_cast(Real, kExponentMagic + biasedK) - (0x1p52 + 1024.0);
 
-    const double f = m - 1.0;
-    const double r = f / (2.0 + f);
-    const double z = r * r;
-    const double w = z * z;
-    const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
-    const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
-    const double big = t2 + t1;
-    const double hfsq = 0.5 * f * f;
-    return dk * kLn2Hi - ((hfsq - (r * (hfsq + big) + dk * kLn2Lo)) - f);
+    const Real f = m - 1.0;
+    const Real r = f / (2.0 + f);
+    const Real z = r * r;
+    const Real w = z * z;
+    const Real t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
+    const Real t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
+    const Real big = t2 + t1;
+    const Real hfsq = 0.5 * f * f;
+    x = dk * kLn2Hi - ((hfsq - (r * (hfsq + big) + dk * kLn2Lo)) - f);
+}
+
+inline double NaturalLog(double x)
+{
+    NaturalLogInPlace<double, std::uint64_t>(x);
+    return x;
 }
 
 }  // namespace sweep

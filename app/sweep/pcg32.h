@@ -34,17 +34,50 @@ public:
     // jumping four steps at a time, break the serial multiply chain of Next().
     void Fill(std::uint32_t* out, std::size_t n);
 
-    friend constexpr bool operator==(const Pcg32&, const Pcg32&) = default;
+    // k steps of the generator in one: state -> state * multiplier + increment.
+    struct Jump {
+        std::uint64_t multiplier;
+        std::uint64_t increment;
 
-private:
-    constexpr void Step() { state_ = state_ * kMultiplier + increment_; }
+        constexpr std::uint64_t Apply(std::uint64_t state) const { return state * multiplier + increment; }
+    };
 
+    // The jump of `steps` steps of this generator's stream. Cost O(log steps).
+    constexpr Jump JumpOf(std::uint64_t steps) const
+    {
+        // Square and multiply: (m, c) for 2^i steps composes with itself into 2^(i+1).
+        Jump total{1u, 0u};
+        Jump power{kMultiplier, increment_};
+        for (; steps > 0; steps >>= 1) {
+            if ((steps & 1u) != 0)
+                total = {total.multiplier * power.multiplier,
+                         total.increment * power.multiplier + power.increment};
+            power = {power.multiplier * power.multiplier,
+                     power.increment * power.multiplier + power.increment};
+        }
+        return total;
+    }
+
+    // Skips `steps` outputs, as that many calls of Next() would. Cost O(log steps).
+    constexpr void Advance(std::uint64_t steps) { state_ = JumpOf(steps).Apply(state_); }
+
+    // The state from which the next output is made (Output(State()) is what Next()
+    // returns next).
+    constexpr std::uint64_t State() const { return state_; }
+
+    // The output made from a state: XSH-RR, a xorshift of the high bits, then a
+    // rotation by the top five bits.
     static constexpr std::uint32_t Output(std::uint64_t state)
     {
         const auto xorshifted = static_cast<std::uint32_t>(((state >> 18u) ^ state) >> 27u);
         const auto rot = static_cast<std::uint32_t>(state >> 59u);
         return (xorshifted >> rot) | (xorshifted << ((0u - rot) & 31u));
     }
+
+    friend constexpr bool operator==(const Pcg32&, const Pcg32&) = default;
+
+private:
+    constexpr void Step() { state_ = state_ * kMultiplier + increment_; }
 
     std::uint64_t state_;
     std::uint64_t increment_;

@@ -1,6 +1,8 @@
 #include "app/sweep/sweep.h"
 
+#include <array>
 #include <cassert>
+#include <span>
 
 #include "raster/raster.h"
 
@@ -22,26 +24,42 @@ SweepPlotter::SweepPlotter(Signal signal)
 {
     for (std::size_t i = 0; i < signal.size(); ++i) {
         noiseSd_[i] = NoiseSd(signal[i]);
-        height_[i] = 200.0 * static_cast<double>(signal[i]);
+        rowWithoutNoise_[i] = RowWithoutNoise(signal[i]);
     }
+}
+
+void SweepPlotter::SampleNoise(std::int32_t offset, GaussianSource& deviates,
+                               std::span<std::int32_t, kSamples> noise) const
+{
+    // Sample j (column j = 1 .. 599) reads signal entry offset + j.
+    const auto first = static_cast<std::size_t>(offset + 1);
+    deviates.NextTruncated(0.0, std::span<const double>(noiseSd_).subspan(first, kSamples), noise);
+}
+
+void SweepPlotter::RowsFromNoise(std::int32_t offset, std::span<const std::int32_t, kSamples> noise,
+                                 std::span<std::int32_t, kSamples> rows) const
+{
+    const std::int32_t* withoutNoise = rowWithoutNoise_.data() + offset + 1;
+    // The compiler runs the loop on vector lanes.
+    for (std::size_t i = 0; i < kSamples; ++i)
+        rows[i] = noise[i] + withoutNoise[i];
+}
+
+void DepositSamples(raster::RowTable rows, std::span<const std::int32_t, SweepPlotter::kSamples> sampleRows)
+{
+    raster::AddDots2x2(rows, sampleRows.first<SweepPlotter::kSamples - 1>(), 1, kSampleValue);
+    DepositSample(rows, kPictureWidth - 1, sampleRows.back());
 }
 
 std::int32_t SweepPlotter::DrawSamples(raster::RowTable rows, GaussianSource& deviates) const
 {
     const std::int32_t offset = SweepOffsetFromDeviate(deviates.Next(0.0, 7.0));
     assert(offset >= -1 && offset + kPictureWidth - 1 < static_cast<std::int32_t>(kStepSignalLength));
-    const double* sd = noiseSd_.data() + offset;
-    const double* height = height_.data() + offset;
-    // The row of sample j: (n + 100.5) + 200 v, as SampleRow computes it.
-    const auto row = [&](std::int32_t j) {
-        const std::int32_t n = TruncateTowardZero(deviates.Next(0.0, sd[j]));
-        const std::int32_t y = TruncateTowardZero((n + 100.5) + height[j]);
-        assert(y >= 0 && y <= kPictureHeight - 2);
-        return y;
-    };
-    for (std::int32_t j = 1; j < kPictureWidth - 1; ++j)
-        raster::AddDot2x2(rows, j, row(j), kSampleValue);
-    DepositSample(rows, kPictureWidth - 1, row(kPictureWidth - 1));
+    std::array<std::int32_t, kSamples> noise;
+    SampleNoise(offset, deviates, noise);
+    std::array<std::int32_t, kSamples> sampleRows;
+    RowsFromNoise(offset, noise, sampleRows);
+    DepositSamples(rows, sampleRows);
     return offset;
 }
 

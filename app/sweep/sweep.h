@@ -25,6 +25,7 @@
 // Both are asserted in debug builds.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -80,17 +81,43 @@ constexpr std::int32_t SampleRow(float v, std::int32_t n)
     return TruncateTowardZero((n + 100.5) + 200.0 * static_cast<double>(v));
 }
 
+// Row of the block of a sample of value v without noise: trunc(100.5 + 200 v).
+// SampleRow(v, n) == n + RowWithoutNoise(v) wherever the row is not negative: 200 v
+// is exact in double (24 bits times 200) and so is the sum with n + 100.5, and
+// trunc(n + x) = n + trunc(x) for a whole n and x >= 0.
+constexpr std::int32_t RowWithoutNoise(float v)
+{
+    return TruncateTowardZero(100.5 + 200.0 * static_cast<double>(v));
+}
+
 // Adds 8 to the block of column x (1 .. 599) at rows y and y + 1; the block of
 // column 599 is clipped to that column.
 void DepositSample(raster::RowTable rows, std::int32_t x, std::int32_t y);
 
-// Draws sweeps of one signal. Holds, per sample, the noise sd and 200 v, so that
-// a sweep does no division (800 are done once, here). Copyable, 13 kB.
+// Draws sweeps of one signal. Holds, per sample, the noise sd and the row without
+// noise, so that a sweep does no division (800 are done once, here). Copyable, 10 kB.
+//
+// A sweep in passes: its 599 deviates in one batch (gaussian.h), its 599 rows in
+// one pass over them, then the 599 blocks, each looking its row up once.
 class SweepPlotter {
 public:
+    // Samples per sweep: columns 1 .. 599.
+    static constexpr std::size_t kSamples = kPictureWidth - 1;
+
     explicit SweepPlotter(Signal signal);
 
-    // The offset and the 599 samples of one sweep. Returns the offset.
+    // The steps of DrawSamples after the offset, for a sweep with that offset; entry
+    // j - 1 belongs to column j.
+    // The 599 noises n = trunc(G(0, sd(v))), in column order.
+    void SampleNoise(std::int32_t offset, GaussianSource& deviates,
+                     std::span<std::int32_t, kSamples> noise) const;
+    // The rows of the blocks: trunc((n + 100.5) + 200 v), computed as
+    // n + RowWithoutNoise(v) (see there).
+    void RowsFromNoise(std::int32_t offset, std::span<const std::int32_t, kSamples> noise,
+                       std::span<std::int32_t, kSamples> rows) const;
+
+    // The offset and the 599 samples of one sweep: offset, SampleNoise,
+    // RowsFromNoise, DepositSamples. Returns the offset.
     std::int32_t DrawSamples(raster::RowTable rows, GaussianSource& deviates) const;
 
     // One whole sweep: the samples, then sweepCount + 1 (wrapping, see
@@ -100,8 +127,12 @@ public:
 
 private:
     std::array<double, kStepSignalLength> noiseSd_;
-    std::array<double, kStepSignalLength> height_;  // 200 v, exact in double
+    std::array<std::int32_t, kStepSignalLength> rowWithoutNoise_;
 };
+
+// The 599 blocks of one sweep, column j at row sampleRows[j - 1], in column order;
+// each block looks its row up once and reaches the row above through the stride.
+void DepositSamples(raster::RowTable rows, std::span<const std::int32_t, SweepPlotter::kSamples> sampleRows);
 
 // The grid in colour 1: 9 rows and 15 columns across the picture.
 void DrawSweepGrid(raster::RowTable rows);

@@ -2,8 +2,11 @@
 // against the straightforward scalar sweep (s), measured side by side, (r) the
 // picture made without a window as --render makes it, and (b) the program's own
 // window sweeping on a display, with the frames it paints, and (p) paced at 100
-// sweeps per second, with the CPU time that costs; the ratios are printed at the end. The parts (deviates,
-// fade, grid) are measured on their own as well.
+// sweeps per second, with the CPU time that costs; the ratios are printed at the
+// end. (a) is also measured on every deviate path the processor runs (the scalar
+// one included, the figure for a processor without AVX2), and broken down by part,
+// timed inside the sweeps. The parts (deviates, fade, grid) are measured on their
+// own as well.
 //
 // Run: xvfb-run -a build/bench/sweep/sweep_bench   ((b), the program's window, needs the
 // display; without one only (a) and (s) are measured)
@@ -11,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "app/step_signal.h"
+#include "app/sweep/deviate_paths.h"
 #include "app/sweep/gaussian.h"
 #include "app/sweep/sweep.h"
 #include "bench/sweep/scalar_sweep.h"
@@ -60,6 +66,101 @@ void BM_SweepKit(benchmark::State& state)
 }
 BENCHMARK(BM_SweepKit)->MinTime(1.0)->Repetitions(3);
 
+// (a) with its deviates made on one path: the argument indexes kAllDeviatePaths.
+void BM_SweepKitPath(benchmark::State& state)
+{
+    const sweep::DeviatePath path = sweep::kAllDeviatePaths.at(static_cast<std::size_t>(state.range(0)));
+    if (!sweep::DeviatePathRunsHere(path)) {
+        state.SkipWithError("this processor does not run the path");
+        return;
+    }
+    BuildStepSignal();
+    BenchPicture pic;
+    const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
+    sweep::GaussianSource deviates(sweep::GaussianSource::StartGenerator(), path);
+    std::int32_t count = 0;
+    for (auto _ : state) {
+        plotter.DrawSweep(pic.rows(), deviates, count);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SweepKitPath)->DenseRange(0, 2)->MinTime(0.5)->Repetitions(2);
+
+// (a) step by step, as DrawSweep does it, each part timed inside the sweep so that
+// it meets the caches as the sweep leaves them. The sweeps run in blocks of 64 (two
+// fades each); the figures, per sweep in microseconds, are those of the block with
+// the smallest total, the one least disturbed by the rest of a shared machine.
+void BM_SweepKitParts(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBlock = 64;
+    BuildStepSignal();
+    BenchPicture pic;
+    const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
+    sweep::GaussianSource deviates;
+    std::array<std::int32_t, sweep::SweepPlotter::kSamples> noise{};
+    std::array<std::int32_t, sweep::SweepPlotter::kSamples> sampleRows{};
+    std::int32_t count = 0;
+
+    struct Parts {
+        Clock::duration deviates{}, rows{}, deposits{}, fade{}, grid{}, total{};
+    };
+    Parts block;
+    Parts best;
+    best.total = Clock::duration::max();
+    int inBlock = 0;
+    Clock::time_point blockStart = Clock::now();
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        const std::int32_t offset = sweep::SweepOffsetFromDeviate(deviates.Next(0.0, 7.0));
+        plotter.SampleNoise(offset, deviates, noise);
+        const Clock::time_point t1 = Clock::now();
+        plotter.RowsFromNoise(offset, noise, sampleRows);
+        const Clock::time_point t2 = Clock::now();
+        sweep::DepositSamples(pic.rows(), sampleRows);
+        const Clock::time_point t3 = Clock::now();
+        count = sweep::NextSweepCount(count);
+        if (count % sweep::kFadeEvery == 0)
+            raster::Fade(pic.rows(), sweep::kPictureHeight, sweep::kPictureWidth, sweep::kSweepFade);
+        const Clock::time_point t4 = Clock::now();
+        sweep::DrawSweepGrid(pic.rows());
+        const Clock::time_point t5 = Clock::now();
+        benchmark::ClobberMemory();
+        block.deviates += t1 - t0;
+        block.rows += t2 - t1;
+        block.deposits += t3 - t2;
+        block.fade += t4 - t3;
+        block.grid += t5 - t4;
+        if (++inBlock == kBlock) {
+            const Clock::time_point end = Clock::now();
+            block.total = end - blockStart;
+            if (block.total < best.total)
+                best = block;
+            block = Parts{};
+            inBlock = 0;
+            blockStart = end;
+        }
+    }
+    int sweepsInBest = kBlock;
+    if (best.total == Clock::duration::max()) {  // a short trial run: its one partial block
+        block.total = Clock::now() - blockStart;
+        best = block;
+        sweepsInBest = std::max(inBlock, 1);
+    }
+    const auto perSweepUs = [sweepsInBest](Clock::duration d) {
+        return benchmark::Counter(std::chrono::duration<double, std::micro>(d).count() / sweepsInBest);
+    };
+    state.counters["deviates"] = perSweepUs(best.deviates);
+    state.counters["deposits"] = perSweepUs(best.deposits);
+    state.counters["grid"] = perSweepUs(best.grid);
+    state.counters["fade"] = perSweepUs(best.fade);
+    // The rows pass, the count, the loop and the timer reads.
+    state.counters["rest"] = perSweepUs(best.total - best.deviates - best.deposits - best.grid - best.fade);
+    state.counters["rows"] = perSweepUs(best.rows);
+    state.counters["total"] = perSweepUs(best.total);
+}
+BENCHMARK(BM_SweepKitParts)->MinTime(1.0)->Repetitions(3);
+
 void BM_SweepScalar(benchmark::State& state)
 {
     BuildStepSignal();
@@ -82,6 +183,25 @@ void BM_Deviates600Batched(benchmark::State& state)
             benchmark::DoNotOptimize(deviates.Next(0.0, 1.5));
 }
 BENCHMARK(BM_Deviates600Batched);
+
+// 600 deviates as a sweep takes them: one, then 599 in one batch; per path.
+void BM_Deviates600InOneBatch(benchmark::State& state)
+{
+    const sweep::DeviatePath path = sweep::kAllDeviatePaths.at(static_cast<std::size_t>(state.range(0)));
+    if (!sweep::DeviatePathRunsHere(path)) {
+        state.SkipWithError("this processor does not run the path");
+        return;
+    }
+    sweep::GaussianSource deviates(sweep::GaussianSource::StartGenerator(), path);
+    std::vector<double> sd(599, 1.5);
+    std::vector<double> out(599);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(deviates.Next(0.0, 7.0));
+        deviates.Next(0.0, sd, out);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Deviates600InOneBatch)->DenseRange(0, 2);
 
 void BM_Deviates600PerCall(benchmark::State& state)
 {
@@ -160,6 +280,7 @@ public:
         double cpu = 0.0;  // seconds per iteration; 0 if the benchmark did not run
         double wall = 0.0;
     };
+    using Counters = std::map<std::string, double>;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -169,10 +290,30 @@ public:
                 continue;
             const auto n = static_cast<double>(run.iterations);
             const Best now{run.cpu_accumulated_time / n, run.real_accumulated_time / n};
-            const auto [it, fresh] = best_.emplace(run.run_name.function_name, now);
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            const auto [it, fresh] = best_.emplace(name, now);
             if (!fresh)
                 it->second = {std::min(it->second.cpu, now.cpu), std::min(it->second.wall, now.wall)};
+            // Counters: those of the repetition with the smallest "total".
+            if (const auto total = run.counters.find("total"); total != run.counters.end()) {
+                const auto kept = counters_.find(name);
+                if (kept == counters_.end() || total->second.value < kept->second.at("total")) {
+                    Counters values;
+                    for (const auto& [key, counter] : run.counters)
+                        values[key] = counter.value;
+                    counters_[name] = values;
+                }
+            }
         }
+    }
+
+    // The kept counters of a benchmark; empty if it did not run.
+    Counters CountersOf(const std::string& name) const
+    {
+        const auto it = counters_.find(name);
+        return it == counters_.end() ? Counters{} : it->second;
     }
 
     Best Of(const std::string& name) const
@@ -183,6 +324,7 @@ public:
 
 private:
     std::map<std::string, Best> best_;
+    std::map<std::string, Counters> counters_;
 };
 
 }  // namespace
@@ -196,12 +338,35 @@ int main(int argc, char** argv)
     const RatioReporter::Best kit = reporter.Of("BM_SweepKit");
     const RatioReporter::Best scalar = reporter.Of("BM_SweepScalar");
     if (kit.cpu > 0.0 && scalar.cpu > 0.0) {
+        std::printf("\n(a) with its deviates made on each path this processor runs (chosen here: %s),\n"
+                    "best of the repetitions (CPU time; wall time):\n",
+                    sweep::DeviatePathName(sweep::FastestDeviatePath()));
+        for (std::size_t i = 0; i < sweep::kAllDeviatePaths.size(); ++i) {
+            const sweep::DeviatePath path = sweep::kAllDeviatePaths[i];
+            const RatioReporter::Best onPath = reporter.Of("BM_SweepKitPath/" + std::to_string(i));
+            if (onPath.cpu <= 0.0) {
+                std::printf("    %-8s does not run here\n", sweep::DeviatePathName(path));
+                continue;
+            }
+            std::printf("    %-8s %8.0f sweeps/s  %6.2f us; %8.0f sweeps/s   (a)/(s) = %.2f by CPU time\n",
+                        sweep::DeviatePathName(path), 1.0 / onPath.cpu, onPath.cpu * 1e6, 1.0 / onPath.wall,
+                        scalar.cpu / onPath.cpu);
+        }
+        const RatioReporter::Counters parts = reporter.CountersOf("BM_SweepKitParts");
+        if (!parts.empty()) {
+            std::printf(
+                "(a) by part, timed inside the sweeps (us per sweep, wall time, least disturbed 64 sweeps):\n"
+                "    deviates %.2f, deposits %.2f, grid %.2f, fade %.2f (one in 32 sweeps), the rest %.2f\n"
+                "    (the rest: rows %.2f, counting, loop, timer reads); sum %.2f\n",
+                parts.at("deviates"), parts.at("deposits"), parts.at("grid"), parts.at("fade"),
+                parts.at("rest"), parts.at("rows"), parts.at("total"));
+        }
         std::printf("\nPer sweep, best of the repetitions (CPU time; wall time):\n");
         std::printf("(a) sweep through the kit:   %8.0f sweeps/s  %6.2f us; %8.0f sweeps/s\n", 1.0 / kit.cpu,
                     kit.cpu * 1e6, 1.0 / kit.wall);
         std::printf("(s) straightforward sweep:   %8.0f sweeps/s  %6.2f us; %8.0f sweeps/s\n",
                     1.0 / scalar.cpu, scalar.cpu * 1e6, 1.0 / scalar.wall);
-        std::printf("(a)/(s) = %.2f by CPU time, %.2f by wall time   (goal >= 2)\n", scalar.cpu / kit.cpu,
+        std::printf("(a)/(s) = %.2f by CPU time, %.2f by wall time   (goal >= 4)\n", scalar.cpu / kit.cpu,
                     scalar.wall / kit.wall);
     }
 #ifdef VARNELLO_FORM_BENCH

@@ -44,4 +44,34 @@ TEST(Pcg32Test, FillMatchesSuccessiveCalls)
     }
 }
 
+TEST(Pcg32Test, AdvanceSkipsLikeSuccessiveCalls)
+{
+    // Zero, small and power-of-two counts, and ones with many bits set.
+    const std::uint64_t counts[] = {0, 1, 2, 3, 7, 8, 16, 1023, 1024, 1025, 4097, 65535};
+    for (const std::uint64_t n : counts) {
+        Pcg32 jumped(9u, 13u);
+        Pcg32 stepped(9u, 13u);
+        jumped.Next();  // start from a state other than the seed's
+        stepped.Next();
+        jumped.Advance(n);
+        for (std::uint64_t i = 0; i < n; ++i)
+            stepped.Next();
+        EXPECT_EQ(jumped, stepped) << "steps " << n;
+        EXPECT_EQ(Pcg32::Output(jumped.State()), stepped.Next()) << "steps " << n;
+    }
+}
+
+TEST(Pcg32Test, JumpsCompose)
+{
+    const Pcg32 g(21u, 8u);
+    const struct {
+        const char* name;
+        std::uint64_t a, b;
+    } cases[] = {{"1 + 1", 1, 1}, {"2 + 14", 2, 14}, {"16 + 16", 16, 16}, {"1000 + 24", 1000, 24}};
+    for (const auto& c : cases) {
+        const std::uint64_t viaParts = g.JumpOf(c.b).Apply(g.JumpOf(c.a).Apply(g.State()));
+        EXPECT_EQ(viaParts, g.JumpOf(c.a + c.b).Apply(g.State())) << c.name;
+    }
+}
+
 }  // namespace

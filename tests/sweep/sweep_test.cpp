@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <numeric>
 #include <vector>
 
 #include "app/step_signal.h"
+#include "app/sweep/deviate_paths.h"
 #include "app/sweep/gaussian.h"
 #include "app/sweep/sweep.h"
 #include "bench/sweep/scalar_sweep.h"
@@ -103,6 +106,43 @@ TEST(SweepArithmeticTest, SampleRows)
     EXPECT_EQ(SampleRow(0.0f, TruncateTowardZero(-1.5)), 99);
 }
 
+// A sweep computes each row as n + RowWithoutNoise(v): the same as SampleRow for
+// every sample of the reference signal and every noise the source can give (|n| <=
+// 74), and for values between the samples.
+TEST_F(SweepTest, RowWithoutNoisePlusNoiseIsTheSampleRow)
+{
+    BuildStepSignal();
+    for (const float v : StepSignal)
+        for (std::int32_t n = -74; n <= 74; ++n)
+            ASSERT_EQ(SampleRow(v, n), n + RowWithoutNoise(v)) << "v " << v << ", n " << n;
+    struct Case {
+        const char* name;
+        float v;
+    } const cases[] = {
+        {"zero", 0.0f},
+        {"smallest positive", std::nextafter(0.0f, 1.0f)},
+        {"tiny", 1e-30f},
+        {"one", 1.0f},
+        {"just above one", std::nextafter(1.0f, 2.0f)},
+        {"peak", 1.0761f},
+        // 200 v near a half: 100.5 + 200 v near a whole row.
+        {"half a row", 0.0025f},
+        {"just below half a row", std::nextafter(0.0025f, 0.0f)},
+        {"just above half a row", std::nextafter(0.0025f, 1.0f)},
+        {"just below one and a half rows", std::nextafter(0.0075f, 0.0f)},
+    };
+    for (const Case& c : cases)
+        for (std::int32_t n = -74; n <= 74; ++n)
+            ASSERT_EQ(SampleRow(c.v, n), n + RowWithoutNoise(c.v)) << c.name << ", n " << n;
+    // Seeded random values over the whole range a signal may take here.
+    Pcg32 g(17u, 3u);
+    for (int i = 0; i < 200'000; ++i) {
+        const float v = static_cast<float>(g.Next() * 0x1p-32 * 1.1);
+        const std::int32_t n = static_cast<std::int32_t>(g.Next() % 149) - 74;
+        ASSERT_EQ(SampleRow(v, n), n + RowWithoutNoise(v)) << "v " << v << ", n " << n;
+    }
+}
+
 // With the largest deviates the source can give, every sample value of the
 // reference signal still lands on rows 88 .. 324, inside 0 .. 398.
 TEST_F(SweepTest, RowsStayInsideForTheLargestDeviates)
@@ -195,6 +235,38 @@ TEST_F(SweepTest, MatchesStraightforwardModel)
         scalarsweep::Sweep(model.rows(), StepSignal.data(), modelDeviates, modelCount);
         ASSERT_EQ(count, k);
         ASSERT_EQ(pic.Pixels(), model.Pixels()) << "after sweep " << k;
+    }
+}
+
+// Ten thousand sweeps, on every deviate path this processor runs, against the
+// straightforward model: the same picture at checkpoints along the way and at the
+// end (deposits saturating at 255, the fade of every 32nd sweep, the grid).
+TEST_F(SweepTest, TenThousandSweepsMatchTheModel)
+{
+    const SweepPlotter plotter = Plotter();
+    for (const DeviatePath path : kAllDeviatePaths) {
+        if (!DeviatePathRunsHere(path)) {
+            std::cout << "[ SKIPPED  ] " << DeviatePathName(path) << ": does not run on this processor\n";
+            continue;
+        }
+        Picture pic = SweepPicture();
+        Picture model = SweepPicture();
+        GaussianSource deviates(GaussianSource::StartGenerator(), path);
+        scalarsweep::PerCallGaussian modelDeviates(GaussianSource::StartGenerator());
+        std::int32_t count = 0;
+        int modelCount = 0;
+        for (int k = 1; k <= 10'000; ++k) {
+            plotter.DrawSweep(pic.rows(), deviates, count);
+            scalarsweep::Sweep(model.rows(), StepSignal.data(), modelDeviates, modelCount);
+            if (k % 1000 == 0) {
+                ASSERT_EQ(pic.Pixels(), model.Pixels()) << DeviatePathName(path) << ", after sweep " << k;
+            }
+        }
+        EXPECT_EQ(count, 10'000);
+        EXPECT_TRUE(pic.CanaryIntact());
+        // By then the picture is saturated in places: the model's deposits do stop at 255.
+        const auto pixels = pic.Pixels();
+        EXPECT_NE(std::find(pixels.begin(), pixels.end(), 255), pixels.end()) << DeviatePathName(path);
     }
 }
 

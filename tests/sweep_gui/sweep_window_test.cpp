@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -226,15 +227,18 @@ protected:
 
     // Clicks Run and calls onPump on every pass of the loop's message pump until
     // it returns false; then clicks Stop (from inside the pump) unless Run has
-    // already ended. Returns once Run has returned.
-    void RunProbing(const std::function<bool()>& onPump, long limit = 200000)
+    // already ended. Returns once Run has returned. A probe still waiting after
+    // timeoutMs of wall time gives up and fails (a bound in time, not in pump passes,
+    // whose number per second grows with the sweep rate).
+    void RunProbing(const std::function<bool()>& onPump, qint64 timeoutMs = 60000)
     {
-        long calls = 0;
+        QElapsedTimer elapsed;
+        elapsed.start();
         PumpProbe probe([&] {
             if (!SweepLoopRunning())
                 return false;
-            if (++calls > limit) {
-                ADD_FAILURE() << "probe gave up at sweep " << SweepCount;
+            if (elapsed.elapsed() > timeoutMs) {
+                ADD_FAILURE() << "probe gave up after " << timeoutMs << " ms, at sweep " << SweepCount;
                 ClickStop();
                 return false;
             }
