@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "surface.h"
+#include "pixel_math.h"
 
 namespace raster::detail {
 

@@ -5,19 +5,17 @@
 // with 64-byte vectors where the processor has AVX-512BW, 32-byte ones where it
 // has AVX2, else with the 16-byte vectors every x86-64 has (checked once per
 // transform); other targets get the 16-byte form, lowered by the compiler to what
-// the target offers. The width matters (bench/raster, 240,000 bytes in L2): with
-// 16-byte vectors a fade takes about 2.5 to 3 times as long as memset over the
-// same bytes, with 32-byte ones about 1.5 times, with 64-byte ones about as long.
-// Vector stores are aligned (see TransformRunWith): unaligned ones straddling
-// cache lines cost about half the speed again.
+// the target offers. The vector width matters: bench/raster measures each
+// routine against memset over the same bytes. Vector stores are aligned (see
+// TransformRunWith), since unaligned ones straddle cache lines.
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 
 #include "byte_runs.h"
-#include "intensity.h"
-#include "surface.h"
+#include "decay.h"
+#include "pixel_math.h"
 
 namespace raster {
 

@@ -1,13 +1,15 @@
-// Saturating deposits and single-pixel intensity operations.
+// Saturating deposits: the 2 x 2 block, its run, the soft 3 x 3 dot, the cross
+// and the four-wide bar.
 
 #include <cassert>
 #include <cstddef>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
-#include "intensity.h"
-#include "surface.h"
+#include "deposits.h"
+#include "pixel_math.h"
 
 namespace raster {
 
@@ -74,25 +76,25 @@ void AddSoftDot3x3(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t 
     Add(above[2], corner);
 }
 
-void AddPixel(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value)
+void AddCross(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value)
 {
-    Add(*detail::PixelAt(rows, x, y), detail::LowByte(value));
+    const std::uint8_t v = detail::LowByte(value);
+    const std::ptrdiff_t stride = detail::Stride(rows);
+    std::uint8_t* const below = detail::PixelAt(rows, x, y - 1);
+    std::uint8_t* const centre = below + stride;
+    std::uint8_t* const above = centre + stride;
+    for (std::uint8_t* pixel : {below, centre - 1, centre, centre + 1, above})
+        *pixel = detail::SaturatingAdd(*pixel, v);
 }
 
-void IncPixel(RowTable rows, std::int32_t x, std::int32_t y)
+void AddVBar4(RowTable rows, std::int32_t x, std::int32_t y1, std::int32_t y2, std::uint16_t value)
 {
-    Add(*detail::PixelAt(rows, x, y), 1);
-}
-
-void DecPixel(RowTable rows, std::int32_t x, std::int32_t y)
-{
-    std::uint8_t& pixel = *detail::PixelAt(rows, x, y);
-    pixel = detail::SaturatingSub(pixel, 1);
-}
-
-std::int32_t GetPixel(RowTable rows, std::int32_t x, std::int32_t y)
-{
-    return *detail::PixelAt(rows, x, y);
+    const std::uint8_t v = detail::LowByte(value);
+    for (std::int32_t r = y2; r >= y1; --r) {
+        std::uint8_t* const run = detail::PixelAt(rows, x, r);
+        for (int k = 0; k < 4; ++k)
+            run[k] = detail::SaturatingAdd(run[k], v);
+    }
 }
 
 }  // namespace raster

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "surface.h"
+#include "pixel_math.h"
 
 namespace raster {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "column_set.h"
 #include "lines.h"
-#include "surface.h"
+#include "pixel_math.h"
 
 namespace raster {
 

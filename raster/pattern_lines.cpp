@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "surface.h"
+#include "pixel_math.h"
 
 namespace raster {
 

@@ -1,6 +1,6 @@
 #include "point_lists.h"
 
-#include "surface.h"
+#include "pixel_math.h"
 
 namespace raster {
 namespace {

@@ -7,11 +7,13 @@
 // colour or value count. Nothing is checked or clipped: the caller keeps every
 // touched pixel inside the picture.
 
-#include "histogram.h"
-#include "intensity.h"
-#include "lines.h"
-#include "pattern_lines.h"
-#include "pixel_ops.h"
-#include "point_lists.h"
-#include "stamps.h"
+// One header per family of routines:
+#include "decay.h"          // whole-picture decay
+#include "deposits.h"       // footprints that gain a value
+#include "histogram.h"      // counters in the pixel run
+#include "lines.h"          // solid lines and the grid
+#include "pattern_lines.h"  // patterned and shaded lines
+#include "pixels.h"         // single pixels
+#include "point_lists.h"    // point lists and patterned polylines
+#include "stamps.h"         // marker stamps
 #include "types.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "surface.h"
+#include "pixel_math.h"
 
 namespace raster {
 

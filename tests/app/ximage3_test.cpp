@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "gui_support.h"
-#include "raster/intensity.h"
+#include "raster/decay.h"
+#include "raster/deposits.h"
 #include "ximage3/ximage3.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// Inline helpers shared by the kit's routines: pixel addressing and saturation.
+// Inline helpers shared by the kit's routines: pixel addressing, byte
+// arithmetic with saturation, and the pattern word's rotation.
 // Not part of the public interface; include raster.h for that.
 
 #include <cstddef>

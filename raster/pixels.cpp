@@ -1,9 +1,10 @@
-#include "pixel_ops.h"
+// Single-pixel operations: one lookup and one read-modify-write each.
+
+#include "pixels.h"
 
 #include <cstddef>
-#include <initializer_list>
 
-#include "surface.h"
+#include "pixel_math.h"
 
 namespace raster {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using detail::LowByte;
 using detail::PixelAt;
 using detail::SaturatingAdd;
+using detail::SaturatingSub;
 
 // Replaces pixel (x, y) with op(pixel): one lookup, one read-modify-write.
 template <typename Op>
@@ -22,10 +24,31 @@ void ApplyToPixel(RowTable rows, std::int32_t x, std::int32_t y, Op op)
 
 }  // namespace
 
+void AddPixel(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value)
+{
+    const std::uint8_t v = LowByte(value);
+    ApplyToPixel(rows, x, y, [v](std::uint8_t p) { return SaturatingAdd(p, v); });
+}
+
+void IncPixel(RowTable rows, std::int32_t x, std::int32_t y)
+{
+    ApplyToPixel(rows, x, y, [](std::uint8_t p) { return SaturatingAdd(p, 1); });
+}
+
+void DecPixel(RowTable rows, std::int32_t x, std::int32_t y)
+{
+    ApplyToPixel(rows, x, y, [](std::uint8_t p) { return SaturatingSub(p, 1); });
+}
+
+std::int32_t GetPixel(RowTable rows, std::int32_t x, std::int32_t y)
+{
+    return *PixelAt(rows, x, y);
+}
+
 void SubPixel(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value)
 {
     const std::uint8_t v = LowByte(value);
-    ApplyToPixel(rows, x, y, [v](std::uint8_t p) { return detail::SaturatingSub(p, v); });
+    ApplyToPixel(rows, x, y, [v](std::uint8_t p) { return SaturatingSub(p, v); });
 }
 
 void XorPixel(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value)
@@ -60,27 +83,6 @@ void DoublePixel(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t li
         const unsigned twice = 2u * p;  // up to 510: no wrap-around
         return twice <= v ? static_cast<std::uint8_t>(twice) : v;
     });
-}
-
-void AddCross(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value)
-{
-    const std::uint8_t v = LowByte(value);
-    const std::ptrdiff_t stride = detail::Stride(rows);
-    std::uint8_t* const below = PixelAt(rows, x, y - 1);
-    std::uint8_t* const centre = below + stride;
-    std::uint8_t* const above = centre + stride;
-    for (std::uint8_t* pixel : {below, centre - 1, centre, centre + 1, above})
-        *pixel = SaturatingAdd(*pixel, v);
-}
-
-void AddVBar4(RowTable rows, std::int32_t x, std::int32_t y1, std::int32_t y2, std::uint16_t value)
-{
-    const std::uint8_t v = LowByte(value);
-    for (std::int32_t r = y2; r >= y1; --r) {
-        std::uint8_t* const run = PixelAt(rows, x, r);
-        for (int k = 0; k < 4; ++k)
-            run[k] = SaturatingAdd(run[k], v);
-    }
 }
 
 }  // namespace raster
