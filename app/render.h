@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
+#include "platform/bitmap.h"
 #include "ximage3/palette_file.h"
 
 // Makes `bitmap` what bitmap 0 of the window is after start-up with the palette

@@ -4,7 +4,8 @@
 #include <iostream>
 #include <utility>
 
-#include "platform/forms.h"
+#include "platform/detail/toolkit_types.h"
+#include "platform/application.h"
 
 TApplication* Application = nullptr;
 
@@ -95,9 +96,8 @@ void TApplication::ShowException(const Exception& exception)
     QWidget* parent = QApplication::activeWindow();
     if (!parent && mainForm_ && mainForm_->Widget()->isVisible())
         parent = mainForm_->Widget();
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnello"),
-                    QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnello"), vcl_detail::ToQString(text),
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/graphics.h"
+#include "platform/bitmap.h"
+#include "platform/detail/bitmap_watch.h"
 
 TBitmap::~TBitmap()
 {

@@ -1,13 +1,14 @@
-#include <QApplication>
+#include "platform/canvas.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPalette>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/detail/surface.h"
+#include "platform/detail/canvas_surface.h"
+#include "platform/detail/palette_copy.h"
+#include "platform/detail/toolkit_types.h"
 
 namespace vcl_detail {
 
@@ -17,125 +18,7 @@ void CanvasSurface::DrawBitmap(int x, int y, const TBitmap& bitmap)
     Changed();
 }
 
-void CopyThroughPalette(const TBitmap& bitmap, QImage& target, int x, int y)
-{
-    static constexpr std::array<std::uint32_t, 256> kBlack = [] {
-        std::array<std::uint32_t, 256> table{};
-        table.fill(0xFF000000u);
-        return table;
-    }();
-    const std::uint32_t* lut = bitmap.Palette() ? bitmap.Palette().ColourTable().data() : kBlack.data();
-    const int left = std::max(0, -x);
-    const int top = std::max(0, -y);
-    const int right = std::min(bitmap.Width(), target.width() - x);
-    const int bottom = std::min(bitmap.Height(), target.height() - y);
-    for (int row = top; row < bottom; ++row) {
-        const std::uint8_t* src = bitmap.ScanLine(row);
-        auto* dst = reinterpret_cast<std::uint32_t*>(target.scanLine(y + row)) + x;
-        for (int col = left; col < right; ++col)
-            dst[col] = lut[src[col]];
-    }
-}
-
-QColor ToQColor(TColor colour)
-{
-    if (colour & 0x80000000u) {
-        const QPalette palette = QApplication::palette();
-        switch (colour) {
-        case clBtnFace:
-            return palette.color(QPalette::Button);
-        case clWindowText:
-            return palette.color(QPalette::WindowText);
-        default:
-            return palette.color(QPalette::Window);
-        }
-    }
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-QFont ToQFont(const LOGFONT& record)
-{
-    const QString face = QString::fromLocal8Bit(
-        record.lfFaceName, static_cast<qsizetype>(strnlen(record.lfFaceName, LF_FACESIZE)));
-    QFont font;
-    font.setFamilies({face, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, std::abs(record.lfHeight)));
-    font.setWeight(record.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
-    font.setItalic(record.lfItalic != 0);
-    font.setUnderline(record.lfUnderline != 0);
-    font.setStrikeOut(record.lfStrikeOut != 0);
-    return font;
-}
-
 }  // namespace vcl_detail
-
-// ---- TFont ----
-
-namespace {
-LOGFONT DefaultFontRecord()
-{
-    LOGFONT record{};
-    record.lfHeight = -11;
-    record.lfWeight = FW_NORMAL;
-    record.lfCharSet = DEFAULT_CHARSET;
-    std::strncpy(record.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
-    return record;
-}
-}  // namespace
-
-TFont::TFont() : handle_(CreateFontIndirect(DefaultFontRecord())) {}
-
-TFont::TFont(const TFont& other) : Color(other.Color), handle_(CreateFontIndirect(other.handle_.Record())) {}
-
-TFont& TFont::operator=(const TFont& other)
-{
-    if (this != &other) {
-        Color = other.Color;
-        Rebuild(other.handle_.Record());
-    }
-    return *this;
-}
-
-AnsiString TFont::Name() const
-{
-    const LOGFONT& r = handle_.Record();
-    return AnsiString(r.lfFaceName, strnlen(r.lfFaceName, LF_FACESIZE));
-}
-
-void TFont::SetName(const AnsiString& name)
-{
-    LOGFONT record = handle_.Record();
-    std::memset(record.lfFaceName, 0, LF_FACESIZE);
-    std::strncpy(record.lfFaceName, name.c_str(), LF_FACESIZE - 1);
-    Rebuild(record);
-}
-
-int TFont::Height() const
-{
-    return handle_.Record().lfHeight;
-}
-
-void TFont::SetHeight(int height)
-{
-    LOGFONT record = handle_.Record();
-    record.lfHeight = height;
-    Rebuild(record);
-}
-
-void TFont::SetHandle(HFONT handle)
-{
-    if (handle)
-        handle_ = std::move(handle);
-}
-
-void TFont::Rebuild(const LOGFONT& record)
-{
-    handle_ = CreateFontIndirect(record);
-}
-
-// ---- TCanvas ----
 
 void TCanvas::MoveTo(int x, int y)
 {
@@ -185,7 +68,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text)
     QImage& image = surface_.Target();
     const LOGFONT& record = Font.Handle().Record();
     const QFont font = vcl_detail::ToQFont(record);
-    const QString string = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    const QString string = vcl_detail::ToQString(text);
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(string);
     {
@@ -210,13 +93,13 @@ void TCanvas::Draw(int x, int y, const TBitmap* bitmap)
 
 AnsiString TCanvas::TextFace() const
 {
-    return QFontInfo(vcl_detail::ToQFont(Font.Handle().Record())).family().toLocal8Bit().toStdString();
+    return vcl_detail::ToAnsiString(QFontInfo(vcl_detail::ToQFont(Font.Handle().Record())).family());
 }
 
 TRect TCanvas::TextInkBounds(const AnsiString& text) const
 {
     const QFont font = vcl_detail::ToQFont(Font.Handle().Record());
-    const QString string = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    const QString string = vcl_detail::ToQString(text);
     // TextOut puts the baseline at the cell's top plus the (whole-pixel) ascent.
     const int ascent = QFontMetrics(font).ascent();
     const QRectF ink = QFontMetricsF(font).tightBoundingRect(string);

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <algorithm>
 
-#include "platform/detail/surface.h"
+#include "platform/detail/palette_copy.h"
 
 void CopyToClipboard(const TBitmap& bitmap)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The system clipboard.
 
-#include "platform/graphics.h"
+#include "platform/bitmap.h"
 
 // Puts the whole bitmap, through its palette, on the clipboard as an image, in
 // place of what it held. Other programs can paste it (among the forms offered

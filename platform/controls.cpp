@@ -3,8 +3,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/detail/toolkit_types.h"
 #include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/application.h"
 
 TComponent::~TComponent()
 {
@@ -137,6 +138,5 @@ TButton::TButton(TComponent* owner) : TControl(owner, new QPushButton)
 void TButton::SetCaption(const AnsiString& caption)
 {
     TControl::SetCaption(caption);
-    static_cast<QPushButton*>(Widget())->setText(
-        QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
+    static_cast<QPushButton*>(Widget())->setText(vcl_detail::ToQString(caption));
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/canvas.h"
 #include "platform/system.h"
 
 class QWidget;

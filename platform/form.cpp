@@ -9,8 +9,10 @@
 #include <map>
 
 #include "platform/detail/expose.h"
-#include "platform/detail/surface.h"
-#include "platform/forms.h"
+#include "platform/detail/canvas_surface.h"
+#include "platform/detail/toolkit_types.h"
+#include "platform/application.h"
+#include "platform/form.h"
 
 namespace {
 
@@ -142,7 +144,7 @@ TForm::~TForm()
 void TForm::SetCaption(const AnsiString& caption)
 {
     TControl::SetCaption(caption);
-    Widget()->setWindowTitle(QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
+    Widget()->setWindowTitle(vcl_detail::ToQString(caption));
 }
 
 void TForm::SetFont(const TFont& font)

@@ -13,7 +13,9 @@
 #include <QWidget>
 
 #include "platform/controls.h"
-#include "platform/detail/surface.h"
+#include "platform/detail/bitmap_watch.h"
+#include "platform/detail/canvas_surface.h"
+#include "platform/detail/palette_copy.h"
 
 namespace {
 constexpr int kFrameMilliseconds = 16;
@@ -50,7 +52,7 @@ public:
     ~Surface()
     {
         if (pending_)
-            pending_->Unwatch(this);
+            vcl_detail::BitmapWatch::Unwatch(*pending_, this);
     }
 
     QImage& Target() override
@@ -70,7 +72,7 @@ public:
             Realise();
         if (!pending_) {
             pending_ = &bitmap;
-            bitmap.Watch(this);
+            vcl_detail::BitmapWatch::Watch(bitmap, this);
         }
         x_ = x;
         y_ = y;
@@ -113,7 +115,7 @@ private:
             return;
         const TBitmap* bitmap = pending_;
         pending_ = nullptr;
-        bitmap->Unwatch(this);
+        vcl_detail::BitmapWatch::Unwatch(*bitmap, this);
         vcl_detail::CopyThroughPalette(*bitmap, picture_, x_, y_);
     }
 

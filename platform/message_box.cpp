@@ -1,3 +1,4 @@
+#include "platform/detail/toolkit_types.h"
 #include "platform/message_box.h"
 
 #include <QApplication>
@@ -5,8 +6,7 @@
 
 void ShowErrorMessage(const AnsiString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnello"),
-                    QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnello"), vcl_detail::ToQString(text),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

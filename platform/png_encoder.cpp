@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "platform/detail/surface.h"
+#include "platform/detail/palette_copy.h"
 
 namespace {
 constexpr int kDotsPerMeterAt96Dpi = 3780;  // 96 / 0.0254, rounded

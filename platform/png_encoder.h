@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/bitmap.h"
 
 // The whole bitmap through its palette as a PNG of 8-bit red, green and blue,
 // top row first, marked as 96 pixels per inch, with no other metadata: the same

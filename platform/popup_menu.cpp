@@ -7,14 +7,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/forms.h"
-
-namespace {
-QString FromAnsi(const AnsiString& s)
-{
-    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
-}
-}  // namespace
+#include "platform/application.h"
+#include "platform/detail/toolkit_types.h"
 
 // The menu's own item holds the top-level menu and no action; every other item
 // holds the action shown in its parent's menu, and a menu of its own once items
@@ -36,7 +30,7 @@ TMenuItem::TMenuItem(AnsiString caption, TMenuItem* parent)
         return;
     }
     QMenu* menu = parent->impl_->menu.get();
-    impl_->action = menu->addAction(FromAnsi(caption_));
+    impl_->action = menu->addAction(vcl_detail::ToQString(caption_));
     QObject::connect(impl_->action, &QAction::triggered, impl_->action, [this] {
         if (OnClick && Application)
             Application->Invoke([&] { OnClick(nullptr); });
@@ -80,9 +74,9 @@ void TMenuItem::UpdateText()
     if (!impl_->action)
         return;
     // The menu shows what follows a tab at the item's right, where key names go.
-    QString text = FromAnsi(caption_);
+    QString text = vcl_detail::ToQString(caption_);
     if (!shortCutText_.empty())
-        text += QLatin1Char('\t') + FromAnsi(shortCutText_);
+        text += QLatin1Char('\t') + vcl_detail::ToQString(shortCutText_);
     impl_->action->setText(text);
 }
 

@@ -43,7 +43,7 @@ private:
 
 bool TSaveDialog::Execute()
 {
-    SaveFileDialog dialog(vcl_detail::DialogParent(Owner()), vcl_detail::FromAnsi(DefaultExt));
+    SaveFileDialog dialog(vcl_detail::DialogParent(Owner()), vcl_detail::ToQString(DefaultExt));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     vcl_detail::ApplyDialogSettings(dialog, Title, Filter, FilterIndex, FileName, InitialDir);

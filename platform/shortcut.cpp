@@ -5,7 +5,7 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "platform/forms.h"
+#include "platform/application.h"
 
 // The toolkit's shortcut belongs to the window's widget and goes with it; the
 // pointer notices when it went first.

@@ -23,11 +23,6 @@ QString CaseInsensitivePattern(const QString& pattern)
 }
 }  // namespace
 
-QString FromAnsi(const AnsiString& s)
-{
-    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 AnsiString ToAnsiFileName(const QString& name)
 {
     return QFile::encodeName(QDir::toNativeSeparators(name)).toStdString();
@@ -45,7 +40,7 @@ QWidget* DialogParent(const TComponent* owner)
 
 QStringList NameFilters(const AnsiString& filter)
 {
-    const QStringList parts = FromAnsi(filter).split(QLatin1Char('|'));
+    const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
@@ -61,7 +56,7 @@ void ApplyDialogSettings(QFileDialog& dialog, const AnsiString& title, const Ans
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setWindowTitle(FromAnsi(title));
+    dialog.setWindowTitle(ToQString(title));
     const QStringList filters = NameFilters(filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -69,10 +64,10 @@ void ApplyDialogSettings(QFileDialog& dialog, const AnsiString& title, const Ans
             filters.value(std::clamp(filterIndex, 1, static_cast<int>(filters.size())) - 1));
     }
 
-    QString directory = FromAnsi(initialDir);
+    QString directory = ToQString(initialDir);
     if (directory.isEmpty())
         directory = ForceCurrentDirectory ? QDir::currentPath() : QDir::homePath();
-    const QString proposed = FromAnsi(fileName);
+    const QString proposed = ToQString(fileName);
     QString name = proposed;
     if (proposed.contains(QLatin1Char('/'))) {
         const QFileInfo info(proposed);

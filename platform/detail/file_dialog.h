@@ -8,10 +8,10 @@
 #include <QStringList>
 
 #include "platform/controls.h"
+#include "platform/detail/toolkit_types.h"
 
 namespace vcl_detail {
 
-QString FromAnsi(const AnsiString& s);
 // A chosen name as the library hands it back: the file system's own bytes.
 AnsiString ToAnsiFileName(const QString& name);
 

@@ -2,11 +2,9 @@
 // What a canvas draws on: a picture that a control keeps and paints from.
 // Internal to the library; includes the toolkit.
 
-#include <QColor>
-#include <QFont>
 #include <QImage>
 
-#include "platform/graphics.h"
+#include "platform/bitmap.h"
 
 namespace vcl_detail {
 
@@ -24,15 +22,5 @@ public:
 protected:
     ~CanvasSurface() = default;
 };
-
-// Copies the bitmap through its palette into an RGB32 picture, clipped.
-// Cost: one table lookup per copied pixel.
-void CopyThroughPalette(const TBitmap& bitmap, QImage& target, int x, int y);
-
-QColor ToQColor(TColor colour);
-
-// The toolkit font for a LOGFONT; the face falls back to the nearest sans face
-// the machine has. Sizes are in logical pixels.
-QFont ToQFont(const LOGFONT& record);
 
 }  // namespace vcl_detail
