@@ -21,14 +21,22 @@ bounded() {
 }
 
 # wait_until SECONDS WHAT COMMAND...
-# Runs COMMAND until it succeeds, at most SECONDS long; COMMAND bounds its own
-# external commands. On timeout prints "WHAT: did not happen within SECONDS s"
-# to stderr and returns 1. WHAT states the awaited event.
+# Runs COMMAND until it succeeds (status 0), at most SECONDS long; COMMAND
+# bounds its own external commands. Gives up at once when COMMAND returns 2
+# (the awaited event can no longer come). On timeout prints "WHAT: did not
+# happen within SECONDS s" to stderr. Returns 0 when COMMAND succeeded, else 1.
+# WHAT states the awaited event.
 wait_until() {
   local limit=$1 what=$2
   shift 2
   local deadline=$((SECONDS + limit))
-  until "$@"; do
+  local status
+  while :; do
+    status=0
+    "$@" || status=$?
+    [ "$status" -eq 0 ] && return 0
+    # 2: the condition can no longer come about (its own message said why).
+    [ "$status" -eq 2 ] && return 1
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "$what: did not happen within $limit s" >&2
       return 1
@@ -74,14 +82,21 @@ window_titled() {
 }
 
 wait_found_window=""
-_look_for_window() {
+_look_for_window() { # TITLE [PID]
+  if [ -n "${2:-}" ] && process_ended "$2"; then
+    echo "process $2 ended while its window \"$1\" was awaited" >&2
+    return 2
+  fi
   wait_found_window=$(window_titled "$1")
 }
 
-# find_window TITLE: waits for a visible window titled exactly TITLE and prints
-# its id.
+# find_window TITLE [PID]: waits for a visible window titled exactly TITLE and
+# prints its id. Given the PID of the program that is to show it, gives up as
+# soon as that process has ended.
 find_window() {
-  wait_until "$WAIT_PATIENCE" "a visible window titled \"$1\"" _look_for_window "$1" || return 1
+  local status=0
+  wait_until "$WAIT_PATIENCE" "a visible window titled \"$1\"" _look_for_window "$@" || status=$?
+  [ "$status" -eq 0 ] || return 1
   printf '%s\n' "$wait_found_window"
 }
 
