@@ -10,6 +10,10 @@
 # Seconds a single external command (one look at the windows, one key press)
 # may take before it is killed.
 : "${COMMAND_LIMIT:=20}"
+# The status a condition returns when what it waits for can no longer come (the
+# process that was to bring it has ended): the wait gives up at once. (Not 1 or
+# 2, which grep, test and most tools return for "no" and for errors.)
+WAIT_HOPELESS=99
 
 # bounded SECONDS COMMAND...
 # Runs COMMAND; kills it (TERM, KILL 5 s later) when it runs longer than
@@ -22,8 +26,8 @@ bounded() {
 
 # wait_until SECONDS WHAT COMMAND...
 # Runs COMMAND until it succeeds (status 0), at most SECONDS long; COMMAND
-# bounds its own external commands. Gives up at once when COMMAND returns 2
-# (the awaited event can no longer come). On timeout prints "WHAT: did not
+# bounds its own external commands. Gives up at once when COMMAND returns
+# $WAIT_HOPELESS (the awaited event can no longer come). On timeout prints "WHAT: did not
 # happen within SECONDS s" to stderr. Returns 0 when COMMAND succeeded, else 1.
 # WHAT states the awaited event.
 wait_until() {
@@ -35,8 +39,8 @@ wait_until() {
     status=0
     "$@" || status=$?
     [ "$status" -eq 0 ] && return 0
-    # 2: the condition can no longer come about (its own message said why).
-    [ "$status" -eq 2 ] && return 1
+    # The condition can no longer come about (its own message said why).
+    [ "$status" -eq "$WAIT_HOPELESS" ] && return 1
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "$what: did not happen within $limit s" >&2
       return 1
@@ -85,7 +89,7 @@ wait_found_window=""
 _look_for_window() { # TITLE [PID]
   if [ -n "${2:-}" ] && process_ended "$2"; then
     echo "process $2 ended while its window \"$1\" was awaited" >&2
-    return 2
+    return "$WAIT_HOPELESS"
   fi
   wait_found_window=$(window_titled "$1")
 }
