@@ -25,18 +25,23 @@ cp "$palettes"/*.pal "$work"/
 cd "$work"
 
 # Its output goes to a file: a program still running cannot hold the test's
-# output open (the test runner waits for that to close).
-"$program" >"$work/program.log" 2>&1 </dev/null &
-pid=$!
-
-dialog=$(find_window "Open Palette File" "$pid") || fail "no palette dialog"
+# output open (the test runner waits for that to close). Started again when the
+# display refused its connection (see wait.sh).
+for try in 1 2 3; do
+  "$program" >"$work/program.log" 2>&1 </dev/null &
+  pid=$!
+  dialog=$(find_window "Open Palette File" "$pid") && break
+  [ "$try" -lt 3 ] && process_ended "$pid" && display_refused "$work/program.log" || fail "no palette dialog"
+  wait "$pid" || true
+  echo "the display refused the program's connection; started again"
+done
 focus_window "$dialog" || fail "could not focus the palette dialog"
 press_keys Return || fail "could not press Return"
 
 main=$(find_window "Varnello" "$pid") || fail "no main window"
 kill -0 "$pid" 2>/dev/null || fail "program ended early"
 
-bounded "$COMMAND_LIMIT" "$send_close" "$main" || fail "could not send the close request"
+x_client "$send_close" "$main" || fail "could not send the close request"
 wait_until "$WAIT_PATIENCE" "the program ended after its window was closed" process_ended "$pid" ||
   fail "program still running after its window was closed"
 status=0

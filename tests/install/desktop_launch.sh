@@ -157,20 +157,21 @@ below_root="${root:+ (below the scratch root)}"
 
 # --- 3. A display of our own ----------------------------------------------
 # Other X servers on the machine (other tests, other builds) start and end
-# meanwhile. The lowest free display number is the one they all race for, and
-# a server ending removes the socket of its number even when another server
-# has just taken that number over: the display number is drawn at random from a
-# range the others do not start at, and a server that does not come up is
-# replaced by one on another number (five tries in all).
-display_answers() {
+# meanwhile, and most start at the lowest free display number: the number here
+# is drawn at random from a range they do not start at, and another is drawn
+# when the server does not come up on it (five tries in all).
+xvfb_ready() {
   if process_ended "$xvfb_pid"; then return "$WAIT_HOPELESS"; fi
-  bounded 5 xdotool getdisplaygeometry >/dev/null 2>&1
+  # -displayfd: the number and a newline, written once the server takes clients.
+  [ "$(wc -l <"$scratch/display")" -ge 1 ]
 }
 start_display() {
   export DISPLAY=":$((300 + RANDOM % 600))"
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  : >"$scratch/display"
+  Xvfb "$DISPLAY" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+    >"$scratch/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  wait_until "$WAIT_PATIENCE" "Xvfb on $DISPLAY answers" display_answers
+  wait_until "$WAIT_PATIENCE" "Xvfb on $DISPLAY is ready" xvfb_ready
 }
 unset XAUTHORITY QT_QPA_PLATFORM WAYLAND_DISPLAY
 for try in 1 2 3 4 5; do
@@ -198,9 +199,11 @@ wait_until "$WAIT_PATIENCE" "inotifywait watches $workdir" watching ||
 # status. (Without any bus, libdbus keeps a read buffer that LeakSanitizer
 # reports at exit.)
 step "start $exec_prog in $path_line$below_root"
-setsid bash -c 'cd "$1" && exec dbus-run-session -- "$2"' launch "$workdir" "$program" \
-  >"$program_log" 2>&1 </dev/null &
-prog_pid=$!
+start_program() {
+  setsid bash -c 'cd "$1" && exec dbus-run-session -- "$2"' launch "$workdir" "$program" \
+    >"$program_log" 2>&1 </dev/null &
+  prog_pid=$!
+}
 
 alive() { kill -0 "$prog_pid" 2>/dev/null || fail "the program ended early ($*)"; }
 
@@ -208,7 +211,7 @@ alive() { kill -0 "$prog_pid" 2>/dev/null || fail "the program ended early ($*)"
 picture=""
 picture_is() {  # WORD: the picture of the main window shows WORD
   if process_ended "$prog_pid"; then echo "the program ended" >&2; return "$WAIT_HOPELESS"; fi
-  picture="$(bounded "$COMMAND_LIMIT" "$probe" "$main" 2>&1)" || true
+  picture="$(x_client "$probe" "$main" 2>&1)" || true
   [ "${picture%% *}" = "$1" ]
 }
 expect_picture() {  # WORD WHAT
@@ -216,8 +219,18 @@ expect_picture() {  # WORD WHAT
   step "picture: $picture"
 }
 
-dialog="$(find_window "Open Palette File" "$prog_pid")" ||
-  { alive "waiting for the palette dialog"; fail "no \"Open Palette File\" dialog"; }
+# Started again when the display refused the program's connection (wait.sh).
+for try in 1 2 3; do
+  start_program
+  dialog="$(find_window "Open Palette File" "$prog_pid")" && break
+  if [ "$try" -lt 3 ] && process_ended "$prog_pid" && display_refused "$program_log"; then
+    wait "$prog_pid" || true
+    step "the display refused the program's connection; started again"
+    continue
+  fi
+  alive "waiting for the palette dialog"
+  fail "no \"Open Palette File\" dialog"
+done
 step "palette dialog $dialog: Return"
 focus_window "$dialog" || fail "could not focus the palette dialog"
 press_keys Return || fail "could not press Return"
@@ -244,7 +257,7 @@ expect_picture grid "Alt+S stopped the sweeps: the picture faded to the grid alo
 alive "after Alt+S"
 
 step "close the main window (WM_DELETE_WINDOW)"
-bounded "$COMMAND_LIMIT" "$closer" "$main" || fail "could not ask the window to close"
+x_client "$closer" "$main" || fail "could not ask the window to close"
 wait_until "$WAIT_PATIENCE" "the program ended after the close request" process_ended "$prog_pid" ||
   fail "the program still runs after the close request"
 status=0

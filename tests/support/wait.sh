@@ -73,14 +73,40 @@ stop_process() {
 
 # ---------------------------------------------------------------- X11 windows
 
-# window_titled TITLE: one look for a visible window titled exactly TITLE
-# (plain text, no pattern characters); prints the id of the first one. Fails
-# when there is none, and when xdotool fails, as it does when a window goes
-# away while it walks the window tree (an X error, "BadWindow"): the caller
-# looks again.
+# The X server (Xvfb) drops a new connection that arrives within a millisecond
+# or so of another client's disconnecting: the client sees the display closed
+# before it could say anything. A client that could not open the display has
+# done nothing, so it is simply started again.
+
+# x_client COMMAND...: runs an X client, bounded; starts it again (five tries
+# in all) when it could not open the display. Its status is the last try's.
+x_client() {
+  local err status try
+  err=$(mktemp)
+  for try in 1 2 3 4 5; do
+    status=0
+    bounded "$COMMAND_LIMIT" "$@" 2>"$err" || status=$?
+    [ "$status" -ne 0 ] && grep -qsiE "open display|no display" "$err" || break
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  return "$status"
+}
+
+# display_refused LOG: the Qt program whose output is in LOG ended because the
+# display refused its connection (see above); it can be started again.
+display_refused() {
+  grep -qs "could not connect to display" "$1"
+}
+
+# window_titled TITLE: looks for a visible window titled exactly TITLE (plain
+# text, no pattern characters) for a few seconds on one connection; prints the
+# id of the first one. Fails when there is none by then, and when xdotool
+# fails, as it does when a window goes away while it walks the window tree (an
+# X error, "BadWindow"): the caller looks again.
 window_titled() {
   local ids
-  ids=$(bounded "$COMMAND_LIMIT" xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) || return 1
+  ids=$(COMMAND_LIMIT=5 x_client xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null) || return 1
   [ -n "$ids" ] || return 1
   printf '%s\n' "${ids%%$'\n'*}"
 }
@@ -106,12 +132,12 @@ find_window() {
 
 # window_has_focus ID: the window has the keyboard focus.
 window_has_focus() {
-  [ "$(bounded "$COMMAND_LIMIT" xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+  [ "$(x_client xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
 
 _focus_once() {
   window_has_focus "$1" && return 0
-  bounded "$COMMAND_LIMIT" xdotool windowfocus "$1" 2>/dev/null
+  x_client xdotool windowfocus "$1" 2>/dev/null
   return 1 # checked on the next try
 }
 
@@ -126,5 +152,5 @@ focus_window() {
 # press_keys KEY...: presses the keys (xdotool names, "alt+r") in the focused
 # window.
 press_keys() {
-  bounded "$COMMAND_LIMIT" xdotool key --clearmodifiers "$@"
+  x_client xdotool key --clearmodifiers "$@"
 }
