@@ -34,6 +34,13 @@ void TForm1::FormCreate(TObject*)
     xmg->Canvas()->Draw(0, 0, xmg->Bmp[0].get());
     BuildStepSignal();
     StopFlag = 0;
+    // The stored face is seldom installed; the window's font takes one in which
+    // the scale's labels end before the ticks.
+    if (const AnsiString face = ChooseLabelFace(*Canvas()); !face.empty()) {
+        TFont font = Font();
+        font.SetName(face);
+        SetFont(font);
+    }
 }
 
 // Run: the scale on the window, then sweeps until Stop or closing.

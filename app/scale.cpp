@@ -14,7 +14,38 @@ constexpr ScaleLabel kLabels[] = {
     {12, 285, "+0.25"}, {18, 335, "0.00"}, {15, 385, "-0.25"}, {15, 435, "-0.50"},
 };
 
+// The stored face is a Windows face whose digits are narrow enough for the
+// labels; few Linux machines have it. Liberation Sans (Debian's fonts-liberation2,
+// which the program depends on) and Arimo have Arial's widths, which are narrow
+// enough as well; the usual default sans, DejaVu Sans, is not: its labels reach
+// columns 40 to 44.
+constexpr const char* kLabelFaces[] = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo",
+                                       "Arial"};
+
+bool LabelsFit(const TCanvas& canvas)
+{
+    for (const ScaleLabel& label : kLabels)
+        if (label.x + canvas.TextInkBounds(label.text).Right > kTickLeft)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+AnsiString ChooseLabelFace(TCanvas& canvas)
+{
+    const AnsiString stored = canvas.Font.Name();
+    AnsiString chosen;
+    for (const char* face : kLabelFaces) {
+        canvas.Font.SetName(face);
+        if (canvas.TextFace() == face && LabelsFit(canvas)) {
+            chosen = face;
+            break;
+        }
+    }
+    canvas.Font.SetName(stored);
+    return chosen;
+}
 
 void DrawScale(TCanvas& canvas)
 {

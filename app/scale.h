@@ -6,7 +6,20 @@
 // lies on window row 340 - 200 w. The scale belongs to no picture: a repaint of
 // the window by the window system takes it away.
 
+#include "platform/system.h"
+
 class TCanvas;
 
 // Draws with the canvas's pen and font; leaves its brush style at bsClear.
 void DrawScale(TCanvas& canvas);
+
+// Column of the ticks' left end: every label must end before it.
+inline constexpr int kTickLeft = 40;
+
+// The face for the window's font, chosen at start-up: the first face of a short
+// list (the stored "MS Sans Serif", then faces with Arial's widths) that the
+// machine has and in which every label, at its position and in the canvas
+// font's size, ends before column kTickLeft by the face's own glyph metrics.
+// Empty when none does. Leaves the canvas's font as it was.
+// Cost: one text layout per label and face tried.
+AnsiString ChooseLabelFace(TCanvas& canvas);

@@ -16,7 +16,7 @@
 class TXImage3;
 
 // SweepCount of the activation that draws: 0 when Run starts, +1 after the
-// samples of each sweep.
+// samples of each sweep, wrapping from 2^31 - 1 to -2^31 after hours of running.
 extern std::int32_t SweepCount;
 
 // True while a sweep loop runs (inside Run).

@@ -4,6 +4,7 @@
 #   share/applications/varnello.desktop   starts bin/varnello in the palettes folder
 #   share/icons/hicolor/scalable/apps/varnello.svg
 #   share/man/man1/varnello.1.gz
+#   share/metainfo/<VARNELLO_APPSTREAM_ID>.metainfo.xml   AppStream: software centres list the program
 #   share/doc/varnello/{copyright,changelog.gz}
 #
 # The program opens its palette dialog in the current directory and proposes
@@ -18,6 +19,29 @@ set(VARNELLO_SHIPPED_PALETTES vpdp.pal color1.pal)
 set(VARNELLO_PALETTE_BUILD_DIR ${CMAKE_BINARY_DIR}/palettes)
 # Lower case as Debian requires, whatever the project's name is spelled like.
 set(VARNELLO_DOC_SUBDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/varnello)
+
+# AppStream: the component id stays the same for good (software centres key
+# ratings and updates on it); the web address is where the README's screenshot
+# is published as screenshot.png.
+set(VARNELLO_APPSTREAM_ID org.example.varnello)
+set(VARNELLO_HOMEPAGE "https://varnello.example.org" CACHE STRING
+    "Web address of the project; AppStream's screenshot is <address>/screenshot.png")
+# The release of the metadata is the newest changelog entry: its version and
+# the date of its trailer line (" -- name <address>  Wed, 16 Dec 2026 ...").
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog _varnello_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT _varnello_trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "packaging/changelog: no date in the first trailer line: ${_varnello_trailer}")
+endif()
+set(_varnello_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND _varnello_months "${CMAKE_MATCH_2}" _varnello_month)
+math(EXPR _varnello_month "${_varnello_month} + 1")
+math(EXPR _varnello_day "${CMAKE_MATCH_1}")
+foreach(_field IN ITEMS _varnello_month _varnello_day)
+  if(${_field} LESS 10)
+    set(${_field} "0${${_field}}")
+  endif()
+endforeach()
+set(VARNELLO_RELEASE_DATE "${CMAKE_MATCH_3}-${_varnello_month}-${_varnello_day}")
 
 if(TARGET varnello)
   install(TARGETS varnello RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -37,11 +61,16 @@ if(TARGET varnello)
     set(VARNELLO_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
     set(VARNELLO_PALETTE_SUBDIR \"${VARNELLO_PALETTE_SUBDIR}\")
     set(VARNELLO_VERSION \"${PROJECT_VERSION}\")
+    set(VARNELLO_APPSTREAM_ID \"${VARNELLO_APPSTREAM_ID}\")
+    set(VARNELLO_HOMEPAGE \"${VARNELLO_HOMEPAGE}\")
+    set(VARNELLO_RELEASE_DATE \"${VARNELLO_RELEASE_DATE}\")
     include(\"${_varnello_pkg}/install-configured.cmake\")
     varnello_install_configured(\"${_varnello_pkg}/varnello.desktop.in\"
         \"${CMAKE_INSTALL_DATADIR}/applications\" varnello.desktop)
     varnello_install_configured(\"${_varnello_pkg}/varnello.1.in\"
         \"${CMAKE_INSTALL_MANDIR}/man1\" varnello.1.gz GZIP)
+    varnello_install_configured(\"${_varnello_pkg}/varnello.metainfo.xml.in\"
+        \"${CMAKE_INSTALL_DATADIR}/metainfo\" \"${VARNELLO_APPSTREAM_ID}.metainfo.xml\")
     varnello_install_configured(\"${_varnello_pkg}/changelog\"
         \"${VARNELLO_DOC_SUBDIR}\" changelog.gz GZIP COPYONLY)
   ")

@@ -26,9 +26,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)            # Qt 6, libstdc++, libc from dpkg-shlibdeps
 # Qt loads its platform plugin at run time, so no linked library names it:
-# without the xcb plugin the window cannot open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# without the xcb plugin the window cannot open. The window's font needs a face
+# in which the scale's labels end before the ticks: these packages have faces
+# with Arial's widths (Liberation Sans, Arimo).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation | fonts-croscore")
+# Native windows in a Wayland session (Qt picks its Wayland platform by itself
+# when WAYLAND_DISPLAY is set and the plugin is installed).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The packaged changelog's newest entry must be this version.

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -204,4 +206,22 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text)
 void TCanvas::Draw(int x, int y, const TBitmap* bitmap)
 {
     surface_.DrawBitmap(x, y, *bitmap);
+}
+
+AnsiString TCanvas::TextFace() const
+{
+    return QFontInfo(vcl_detail::ToQFont(Font.Handle().Record())).family().toLocal8Bit().toStdString();
+}
+
+TRect TCanvas::TextInkBounds(const AnsiString& text) const
+{
+    const QFont font = vcl_detail::ToQFont(Font.Handle().Record());
+    const QString string = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    // TextOut puts the baseline at the cell's top plus the (whole-pixel) ascent.
+    const int ascent = QFontMetrics(font).ascent();
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(string);
+    if (ink.isEmpty())
+        return {};
+    return {static_cast<int>(std::floor(ink.left())), ascent + static_cast<int>(std::floor(ink.top())),
+            static_cast<int>(std::ceil(ink.right())), ascent + static_cast<int>(std::ceil(ink.bottom()))};
 }

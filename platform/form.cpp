@@ -8,21 +8,41 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/detail/expose.h"
 #include "platform/detail/surface.h"
 #include "platform/forms.h"
 
+namespace {
+
+// The region of an expose event. Qt 6 deprecates reading it, since widgets
+// are repainted from their backing store without a paint event for it; it is
+// the only word of which part the window system lost.
+QRegion ExposedRegion(const QExposeEvent& event)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return event.region();
+    QT_WARNING_POP
+}
+
+}  // namespace
+
 // The top-level widget: paints the background colour and, over it, the
-// picture that the form's canvas draws on. Exposure by the window system
-// (the window mapped again, uncovered, restored) drops that picture.
+// picture that the form's canvas draws on. What the window system loses of
+// the window (see ExposeTracker) is dropped from that picture.
 class TForm::Window final : public QWidget {
 public:
-    explicit Window(TForm& form) : form_(form) {}
+    explicit Window(TForm& form) : form_(form), exposes_(vcl_detail::CurrentCoveredPixels()) {}
 
-    void ClearOverlay()
+    void ClearOverlay(const QRegion& region)
     {
-        if (!overlay_.isNull())
-            overlay_.fill(Qt::transparent);
-        update();
+        if (!overlay_.isNull()) {
+            QPainter painter(&overlay_);
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            for (const QRect& rect : region)
+                painter.fillRect(rect, Qt::transparent);
+        }
+        update(region);
     }
 
     QImage& Overlay()
@@ -60,6 +80,12 @@ protected:
         event->setAccepted(accept);
     }
 
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        exposes_.Hidden();
+    }
+
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
@@ -73,14 +99,21 @@ protected:
     {
         // Only the window system's expose events; our own update() calls
         // arrive as paint events and keep the overlay.
-        if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-            ClearOverlay();
+        QWindow* window = windowHandle();
+        if (event->type() == QEvent::Expose && watched == window) {
+            const QRegion lost =
+                exposes_.Lost(window->isExposed(), window->size(), window->devicePixelRatio(),
+                              ExposedRegion(*static_cast<QExposeEvent*>(event)));
+            if (!lost.isEmpty())
+                ClearOverlay(lost);
+        }
         return QWidget::eventFilter(watched, event);
     }
 
 private:
     TForm& form_;
     QImage overlay_;
+    vcl_detail::ExposeTracker exposes_;
     bool filtering_ = false;
 };
 

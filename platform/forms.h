@@ -97,9 +97,12 @@ TMethodBinding Method(std::string_view name, void (Form::*method)(TObject*, TClo
 }
 
 // A top-level window. Its canvas draws on the window's surface, over the
-// background: what is drawn there stays until the window system has the
-// window repainted (for instance when it is shown again after being hidden
-// or minimised), and is then gone.
+// background: what is drawn there stays until the window system has that part
+// of the window repainted, and is then gone there. Shown again after being
+// hidden (or, on X11, minimised), or resized, the window loses all of it;
+// uncovered, the part that was covered where the window system lost it (X11
+// without a compositor). A Wayland compositor keeps it through focus changes,
+// covering and late frames.
 class TForm : public TControl {
 public:
     explicit TForm(TComponent* owner);

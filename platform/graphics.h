@@ -120,6 +120,14 @@ struct TPoint {
     int y = 0;
 };
 
+// A rectangle: Left and Top inside, Right and Bottom just outside.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
 // Drawing on a control's surface, in the control's logical pixels: the same
 // coordinates hold at every screen scale, and each logical pixel covers the
 // same device pixels on every canvas of a window.
@@ -140,6 +148,14 @@ public:
     void TextOut(int x, int y, const AnsiString& text);
     // Copies the whole bitmap through its palette with its top-left pixel at (x, y).
     void Draw(int x, int y, const TBitmap* bitmap);
+
+    // The face that text is drawn in: Font's face when the machine has it,
+    // otherwise the face that stands in for it.
+    AnsiString TextFace() const;
+    // The box that the glyphs of text cover when TextOut draws it at (0, 0), from
+    // the font's own glyph outlines, rounded outward to whole pixels; all 0 for
+    // text without ink. Cost: one layout of the text.
+    TRect TextInkBounds(const AnsiString& text) const;
 
     TPoint PenPos() const { return pen_; }
 

@@ -10,7 +10,11 @@ PACKAGES=(
   libbenchmark-dev        # Google Benchmark
   xvfb xauth              # a virtual X display for the GUI tests
   xdotool libx11-dev      # driving the real program from outside in its exit test
-  fonts-dejavu-core       # a sans face for the window font
+  fonts-dejavu-core       # the usual default sans (the font tests compare against it)
+  fonts-liberation2       # Liberation Sans: the scale's labels fit before the ticks
+  qt6-wayland             # Qt's Wayland platform, for the tests under a Wayland compositor
+  weston                  # that compositor, nested in the virtual X display
+  appstream               # appstreamcli: the install test validates the AppStream metadata
   clang libclang-rt-14-dev  # fuzz targets (libFuzzer, sanitizers)
   clang-tidy clang-format   # static checks
   libxcb1-dev             # fault tests: closing the window from outside

@@ -61,7 +61,7 @@ if $apt_round_trip; then
   leftovers=()
   for p in /usr/bin/varnello /usr/share/varnello /usr/share/applications/varnello.desktop \
            /usr/share/icons/hicolor/scalable/apps/varnello.svg /usr/share/doc/varnello \
-           /usr/share/man/man1/varnello.1.gz; do
+           /usr/share/man/man1/varnello.1.gz /usr/share/metainfo/org.example.varnello.metainfo.xml; do
     if [ -e "$p" ]; then leftovers+=("$p"); fi
   done
   if [ ${#leftovers[@]} -gt 0 ]; then

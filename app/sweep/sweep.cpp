@@ -54,7 +54,7 @@ void DrawSweepGrid(raster::RowTable rows)
 void SweepPlotter::DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount) const
 {
     DrawSamples(rows, deviates);
-    ++sweepCount;
+    sweepCount = NextSweepCount(sweepCount);
     if (sweepCount % kFadeEvery == 0)
         raster::Fade(rows, kPictureHeight, kPictureWidth, kSweepFade);
     DrawSweepGrid(rows);

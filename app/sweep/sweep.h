@@ -66,6 +66,14 @@ constexpr double NoiseSd(float v)
     return 8.0 / ((d - 0.5) * 20.0 * (d - 0.5) + 1.0);
 }
 
+// The sweep count after count: one more, as a 32-bit two's complement counter,
+// so 2^31 - 1 is followed by -2^31. 2^32 is a multiple of 32, so multiples of 32
+// (negative ones included) stay 32 counts apart across the wrap.
+constexpr std::int32_t NextSweepCount(std::int32_t count)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
+}
+
 // Row of the block of a sample of value v with noise n (already truncated).
 constexpr std::int32_t SampleRow(float v, std::int32_t n)
 {
@@ -85,8 +93,9 @@ public:
     // The offset and the 599 samples of one sweep. Returns the offset.
     std::int32_t DrawSamples(raster::RowTable rows, GaussianSource& deviates) const;
 
-    // One whole sweep: the samples, then sweepCount + 1, a fade by 2 when
-    // sweepCount has reached a multiple of 32, and the grid.
+    // One whole sweep: the samples, then sweepCount + 1 (wrapping, see
+    // NextSweepCount), a fade by 2 when sweepCount has reached a multiple of 32,
+    // and the grid.
     void DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount) const;
 
 private:

@@ -3,8 +3,10 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <array>
+#include <vector>
 
 #include "gui_support.h"
+#include "platform/detail/expose.h"
 #include "support/paint_counter.h"
 #include "ximage3/ximage3.h"
 
@@ -149,6 +151,69 @@ TEST_F(Platform, TextOutWithClearBrushKeepsTheBackground)
     EXPECT_GT(ink.width(), 15);
 }
 
+// The ink box that TextInkBounds predicts holds every pixel TextOut draws, and
+// is at most a pixel larger on each side (rounded-out glyph edges that cover
+// too little of a pixel to show).
+TEST_F(Platform, TextInkBoundsHoldWhatTextOutDraws)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    TCanvas* canvas = form->Canvas();
+    canvas->Brush.Style = bsClear;
+    const struct {
+        const char* face;
+        int height;
+        const char* text;
+        int x, y;
+    } cases[] = {
+        {"DejaVu Sans", -11, "+1.50", 5, 45},
+        {"DejaVu Sans", -11, "-0.25", 105, 45},
+        {"Liberation Sans", -11, "0.00", 5, 75},
+        {"Liberation Sans", -16, "g-0.5", 105, 70},
+    };
+    for (const auto& c : cases) {
+        canvas->Font.SetName(c.face);
+        canvas->Font.SetHeight(c.height);
+        canvas->TextOut(c.x, c.y, c.text);
+    }
+    const QImage shown = Shown(form);
+    for (const auto& c : cases) {
+        canvas->Font.SetName(c.face);
+        canvas->Font.SetHeight(c.height);
+        const TRect bounds = canvas->TextInkBounds(c.text);
+        QRect ink;
+        for (int y = c.y - 5; y < c.y + 25 && y < shown.height(); ++y)
+            for (int x = c.x - 5; x < c.x + 90; ++x)
+                if (shown.pixel(x, y) != Face())
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_TRUE(ink.isValid()) << c.text;
+        const QRect predicted(QPoint(c.x + bounds.Left, c.y + bounds.Top),
+                              QPoint(c.x + bounds.Right - 1, c.y + bounds.Bottom - 1));
+        EXPECT_TRUE(predicted.contains(ink)) << c.face << " " << c.text;
+        EXPECT_LE(ink.left() - predicted.left(), 1) << c.face << " " << c.text;
+        EXPECT_LE(predicted.right() - ink.right(), 1) << c.face << " " << c.text;
+        EXPECT_LE(ink.top() - predicted.top(), 1) << c.face << " " << c.text;
+        EXPECT_LE(predicted.bottom() - ink.bottom(), 1) << c.face << " " << c.text;
+    }
+    const TRect none = canvas->TextInkBounds(" ");
+    EXPECT_EQ(none.Right - none.Left, 0);
+}
+
+// The face text is drawn in: the font's own where the machine has it (the
+// test's dependencies install these two), a stand-in otherwise.
+TEST_F(Platform, TextFaceNamesTheFaceActuallyUsed)
+{
+    TTestForm* form = Make();
+    TCanvas* canvas = form->Canvas();
+    for (const char* installed : {"DejaVu Sans", "Liberation Sans"}) {
+        canvas->Font.SetName(installed);
+        EXPECT_EQ(canvas->TextFace(), installed);
+    }
+    canvas->Font.SetName("No Such Face Anywhere");
+    EXPECT_NE(canvas->TextFace(), "No Such Face Anywhere");
+    EXPECT_FALSE(canvas->TextFace().empty());
+}
+
 // What the form's canvas drew stays through our own repaints and goes when
 // the window system has the window repainted (here: shown again).
 TEST_F(Platform, CanvasDrawingGoesWhenTheWindowIsExposedAgain)
@@ -170,6 +235,67 @@ TEST_F(Platform, CanvasDrawingGoesWhenTheWindowIsExposedAgain)
     ASSERT_TRUE(test_support::WaitExposed(form->Widget()));
     EXPECT_TRUE(WaitFor("the window system's repaint took the canvas drawing away",
                         [&] { return Shown(form).pixel(5, 85) == Face(); }));
+}
+
+// What each expose takes of a window's canvas drawing, step by step, where the
+// window system loses covered pixels (X11) and where a compositor keeps them
+// (Wayland).
+TEST(ExposeTrackerTest, LostPartsFollowTheWindowSystem)
+{
+    using vcl_detail::CoveredPixels;
+    const QSize size(100, 50);
+    const QRegion whole(0, 0, 100, 50);
+    const QRegion corner(0, 0, 20, 30);
+    const QRegion none;
+    struct Step {
+        bool hide;  // the window was hidden; the other fields do not count
+        bool exposed;
+        QSize size;
+        double ratio;
+        QRegion region;
+        QRegion lost;
+    };
+    const Step hide{true, false, size, 1.0, none, none};
+    const Step first{false, true, size, 1.0, whole, whole};
+    const Step focus{false, true, size, 1.0, whole, none};  // Wayland: an expose on a state change
+    const Step unexposed{false, false, size, 1.0, none, none};
+    const struct {
+        const char* name;
+        CoveredPixels pixels;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"X11: first expose", CoveredPixels::Lost, {{false, true, size, 1.0, corner, whole}}},
+        {"X11: uncovered corner", CoveredPixels::Lost, {first, {false, true, size, 1.0, corner, corner}}},
+        {"X11: region clipped to the window",
+         CoveredPixels::Lost,
+         {first, {false, true, size, 1.0, QRegion(90, -10, 30, 20), QRegion(90, 0, 10, 10)}}},
+        {"X11: unmapped (minimised) and mapped again",
+         CoveredPixels::Lost,
+         {first, unexposed, {false, true, size, 1.0, corner, whole}}},
+        {"X11: hidden and shown again", CoveredPixels::Lost, {first, hide, unexposed, first}},
+        {"Wayland: first expose", CoveredPixels::Kept, {first}},
+        {"Wayland: focus changes", CoveredPixels::Kept, {first, focus, focus}},
+        {"Wayland: a late frame callback", CoveredPixels::Kept, {first, unexposed, focus}},
+        {"Wayland: hidden and shown again", CoveredPixels::Kept, {first, hide, unexposed, first, focus}},
+        {"Wayland: resized",
+         CoveredPixels::Kept,
+         {first, {false, true, QSize(120, 50), 1.0, whole, QRegion(0, 0, 120, 50)}}},
+        {"Wayland: moved to a screen of another scale",
+         CoveredPixels::Kept,
+         {first, {false, true, size, 2.0, whole, whole}, {false, true, size, 2.0, whole, none}}},
+    };
+    for (const auto& c : cases) {
+        vcl_detail::ExposeTracker tracker(c.pixels);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            if (step.hide) {
+                tracker.Hidden();
+                continue;
+            }
+            EXPECT_EQ(tracker.Lost(step.exposed, step.size, step.ratio, step.region), step.lost)
+                << c.name << ", step " << i;
+        }
+    }
 }
 
 // Drawing on the image control asks for a repaint and paints nothing itself;

@@ -8,7 +8,8 @@
 #   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/app/send_close)
 #   --probe PROGRAM      tells what the window's picture shows (tests/support/window_picture)
 #
-# Checks the installed files and the desktop entry (desktop-file-validate),
+# Checks the installed files, the desktop entry (desktop-file-validate) and the
+# AppStream metadata (appstreamcli validate, offline),
 # starts the entry's Exec in the entry's Path, accepts the palette dialog with
 # Return and checks that the program read vpdp.pal from that folder, presses
 # Alt+R and sees sweeps drawn in the picture, presses Alt+S and sees the picture
@@ -18,8 +19,8 @@
 #
 # Uses an X server of its own, so its focus changes and key presses cannot
 # reach windows of tests running beside it. Needs Xvfb, xdotool,
-# inotifywait, desktop-file-validate, dbus-run-session; dpkg-deb and cpack for
-# the package.
+# inotifywait, desktop-file-validate, appstreamcli, dbus-run-session; dpkg-deb
+# and cpack for the package.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
 
@@ -100,6 +101,13 @@ case "$mode" in
       [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] ||
         fail "package does not depend on $lib"
     done
+    # A face in which the scale's labels fit (Arial's widths), and Qt's
+    # Wayland platform for native windows in a Wayland session.
+    [[ ", $depends," == *", fonts-liberation2 | fonts-liberation | fonts-croscore,"* ]] ||
+      fail "package does not depend on a face with Arial's widths"
+    recommends="$(dpkg-deb -f "$deb" Recommends)"
+    step "Recommends: $recommends"
+    [[ ", $recommends," == *", qt6-wayland,"* ]] || fail "package does not recommend qt6-wayland"
     outside="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)"
     [ -z "$outside" ] || fail "package installs outside /usr: $outside"
     step "dpkg-deb -x $(basename "$deb") <scratch>/root"
@@ -113,7 +121,8 @@ esac
 entry="$prefix/share/applications/varnello.desktop"
 for f in bin/varnello share/varnello/palettes/vpdp.pal share/varnello/palettes/color1.pal \
          share/applications/varnello.desktop share/icons/hicolor/scalable/apps/varnello.svg \
-         share/man/man1/varnello.1.gz share/doc/varnello/copyright share/doc/varnello/changelog.gz; do
+         share/man/man1/varnello.1.gz share/doc/varnello/copyright share/doc/varnello/changelog.gz \
+         share/metainfo/org.example.varnello.metainfo.xml; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/varnello" ] || fail "bin/varnello is not executable"
@@ -125,6 +134,16 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/varnello.svg" || fail 
 
 step "desktop-file-validate varnello.desktop"
 bounded "$COMMAND_LIMIT" desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+
+# The metadata on its own (infos fail too), then with the tree it sits in: its
+# launchable names the installed desktop entry.
+metainfo="$prefix/share/metainfo/org.example.varnello.metainfo.xml"
+step "appstreamcli validate $(basename "$metainfo")"
+timeout 60 appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects the metadata"
+timeout 60 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the installed tree"
+grep -q '<launchable type="desktop-id">varnello.desktop</launchable>' "$metainfo" ||
+  fail "the metadata does not launch varnello.desktop"
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metadata has no screenshot"
 
 entry_key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
 exec_line="$(entry_key Exec)"

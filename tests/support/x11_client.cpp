@@ -19,9 +19,11 @@ using Reply = std::unique_ptr<T, FreeReply<T>>;
 
 }  // namespace
 
-X11Client::X11Client()
+X11Client::X11Client() : X11Client(std::string()) {}
+
+X11Client::X11Client(const std::string& display)
 {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
         return;
@@ -46,6 +48,16 @@ std::uint32_t X11Client::Atom(const char* name)
 
 std::uint32_t X11Client::FindWindow(std::int64_t pid, const std::string& title)
 {
+    return Find(pid, false, title);
+}
+
+std::uint32_t X11Client::FindWindowNamed(const std::string& title)
+{
+    return Find(0, true, title);
+}
+
+std::uint32_t X11Client::Find(std::int64_t pid, bool anyPid, const std::string& title)
+{
     if (!connection_)
         return 0;
     const std::uint32_t netPid = Atom("_NET_WM_PID");
@@ -64,8 +76,8 @@ std::uint32_t X11Client::FindWindow(std::int64_t pid, const std::string& title)
             continue;
         Reply<xcb_get_property_reply_t> owner(xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, w, netPid, XCB_ATOM_CARDINAL, 0, 1), nullptr));
-        if (!owner || xcb_get_property_value_length(owner.get()) != 4 ||
-            *static_cast<const std::uint32_t*>(xcb_get_property_value(owner.get())) != pid)
+        if (!anyPid && (!owner || xcb_get_property_value_length(owner.get()) != 4 ||
+                        *static_cast<const std::uint32_t*>(xcb_get_property_value(owner.get())) != pid))
             continue;
         for (const auto& [property, type] :
              {std::pair{netName, utf8},
@@ -180,4 +192,61 @@ std::vector<std::uint32_t> X11Client::Pixels(std::uint32_t window, int x, int y,
     for (auto& p : pixels)
         p &= 0x00FFFFFFu;
     return pixels;
+}
+
+void X11Client::Sync()
+{
+    // A request with a reply: every request before it has been carried out.
+    Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+std::uint32_t X11Client::CreateWindow(int x, int y, int width, int height, std::uint32_t rgb)
+{
+    const xcb_window_t window = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {rgb, 1};  // background pixel (TrueColor 24), override-redirect
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(connection_, window);
+    Sync();
+    return window;
+}
+
+void X11Client::MoveWindow(std::uint32_t window, int x, int y)
+{
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+    xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    Sync();
+}
+
+void X11Client::UnmapWindow(std::uint32_t window)
+{
+    xcb_unmap_window(connection_, window);
+    Sync();
+}
+
+void X11Client::MapWindow(std::uint32_t window)
+{
+    xcb_map_window(connection_, window);
+    Sync();
+}
+
+bool X11Client::Viewable(std::uint32_t window)
+{
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool X11Client::RootPosition(std::uint32_t window, int& x, int& y)
+{
+    Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
+    if (!reply)
+        return false;
+    x = reply->dst_x;
+    y = reply->dst_y;
+    return true;
 }

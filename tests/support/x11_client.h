@@ -14,7 +14,8 @@ struct xcb_connection_t;
 
 class X11Client {
 public:
-    X11Client();  // connects to $DISPLAY
+    X11Client();                                     // connects to $DISPLAY
+    explicit X11Client(const std::string& display);  // ":N"
     ~X11Client();
     X11Client(const X11Client&) = delete;
     X11Client& operator=(const X11Client&) = delete;
@@ -43,7 +44,27 @@ public:
     // top; empty on failure.
     std::vector<std::uint32_t> Pixels(std::uint32_t window, int x, int y, int width, int height);
 
+    // --- Windows of this client and of others, as another program or a window
+    // manager handles them. Each call has been carried out by the server when
+    // it returns.
+
+    // A mapped top-level window titled title, of any process; 0 when there is none.
+    std::uint32_t FindWindowNamed(const std::string& title);
+    // A top-level window filled with the colour 0xRRGGBB, mapped at (x, y) of
+    // the root window, above the others.
+    std::uint32_t CreateWindow(int x, int y, int width, int height, std::uint32_t rgb);
+    void MoveWindow(std::uint32_t window, int x, int y);
+    // What a window manager does to minimise a window and to restore it.
+    void UnmapWindow(std::uint32_t window);
+    void MapWindow(std::uint32_t window);
+    bool Viewable(std::uint32_t window);
+    // Where the window's top-left corner lies on the root window.
+    bool RootPosition(std::uint32_t window, int& x, int& y);
+    std::uint32_t Root() const { return root_; }
+
 private:
+    std::uint32_t Find(std::int64_t pid, bool anyPid, const std::string& title);
+    void Sync();
     std::uint32_t Atom(const char* name);
     std::uint8_t Keycode(std::uint32_t keysym);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -216,6 +217,46 @@ TEST_F(SweepTest, FadeFallsOnEvery32ndSweepOfARun)
         plotter.DrawSweep(pic.rows(), deviates, count);
         ASSERT_EQ(pic.at(5, 380), 96 - 2 * (k / 32)) << "second run, sweep " << k;
     }
+}
+
+TEST(SweepCountTest, WrapsAsA32BitTwosComplementCounter)
+{
+    constexpr std::int32_t kMax = INT32_MAX;
+    constexpr std::int32_t kMin = INT32_MIN;
+    const struct {
+        const char* name;
+        std::int32_t count, next;
+    } cases[] = {
+        {"start of a run", 0, 1},
+        {"ordinary", 31, 32},
+        {"largest count wraps to the smallest", kMax, kMin},
+        {"smallest goes on upward", kMin, kMin + 1},
+        {"minus one to zero", -1, 0},
+        {"below a negative multiple of 32", -33, -32},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NextSweepCount(c.count), c.next) << c.name;
+}
+
+// Hours into a run the count passes 2^31 - 1. Started 72 below it, sweeps go on
+// across the wrap, and the fade still comes on every multiple of 32: sweeps 9,
+// 41, 73, 105 and 137 reach 2^31 - 64, 2^31 - 32, -2^31, -2^31 + 32 and -2^31 + 64.
+TEST_F(SweepTest, FadeKeepsItsRhythmWhenTheCountWraps)
+{
+    const SweepPlotter plotter = Plotter();
+    Picture pic = SweepPicture();
+    pic.at(5, 380) = 100;
+    GaussianSource deviates;
+    std::int32_t count = INT32_MAX - 72;
+    int fades = 0;
+    for (int k = 1; k <= 140; ++k) {
+        plotter.DrawSweep(pic.rows(), deviates, count);
+        if (k % 32 == 9)
+            ++fades;
+        ASSERT_EQ(pic.at(5, 380), 100 - 2 * fades) << "sweep " << k << ", count " << count;
+    }
+    EXPECT_EQ(fades, 5);
+    EXPECT_EQ(count, INT32_MIN + 67);
 }
 
 TEST_F(SweepTest, GridHoldsColourOneAfterEverySweep)

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -299,6 +300,33 @@ TEST_F(SweepWindowTest, FadeFallsOnEvery32ndSweepOfEachRun)
         EXPECT_EQ(Pixel(5, 380), 100 - 2 * (SweepCount / 32)) << "sweep " << SweepCount << " after Stop";
         return SweepCount < 40;
     });
+}
+
+// Hours into a Run, SweepCount passes 2^31 - 1. Set just below it between two
+// sweeps, the loop carries on across the wrap and the fade keeps falling on the
+// multiples of 32, -2^31 among them.
+TEST_F(SweepWindowTest, FadeKeepsFallingOnMultiplesOf32WhenTheCountWraps)
+{
+    Pixel(5, 380) = 100;
+    int expected = 100;
+    bool wrapped = false;
+    std::int32_t previous = 0;
+    RunProbing([&] {
+        if (SweepCount == 1) {
+            SweepCount = INT32_MAX - 40;  // the next sweep counts INT32_MAX - 39
+            previous = SweepCount;
+            return true;
+        }
+        EXPECT_EQ(SweepCount, static_cast<std::int32_t>(static_cast<std::uint32_t>(previous) + 1u));
+        if (SweepCount % 32 == 0)
+            expected -= 2;
+        EXPECT_EQ(Pixel(5, 380), expected) << "count " << SweepCount;
+        wrapped = wrapped || SweepCount == INT32_MIN;
+        previous = SweepCount;
+        return !(wrapped && SweepCount >= INT32_MIN + 40);
+    });
+    EXPECT_TRUE(wrapped);
+    EXPECT_EQ(expected, 100 - 2 * 3);  // 2^31 - 32, -2^31 and -2^31 + 32
 }
 
 // What the image control shows between sweeps is a whole picture with the grid
