@@ -1,5 +1,8 @@
 #include "app/form1.h"
 
+#include "app/grid_colour.h"
+#include "app/palette_option.h"
+#include "app/picture_commands.h"
 #include "app/scale.h"
 #include "app/step_signal.h"
 #include "app/stop_flag.h"
@@ -21,11 +24,14 @@ void TForm1::FormCreate(TObject*)
     xmg->Bmp[0]->SetWidth(600);
     xmg->Bmp[1]->SetHeight(400);
     xmg->Bmp[1]->SetWidth(600);
-    xmg->LoadPalette();
-    // Entry 1 is the grid colour, dark green, whatever the file said.
-    xmg->Pal[4] = 0;
-    xmg->Pal[5] = 128;
-    xmg->Pal[6] = 0;
+    if (CommandLinePalette.empty()) {
+        xmg->LoadPalette();
+    } else {
+        // Named on the command line: loaded as the dialog loads a chosen file.
+        xmg->PalFile = CommandLinePalette;
+        ReadPaletteFile(xmg->PalFile, xmg->Pal);
+    }
+    SetGridColour(xmg->Pal);
     // Palette before row table: a new palette gives the bitmap new storage.
     xmg->AssignPalette(0);
     xmg->ResizeBmp(0, 600, 400);
@@ -41,6 +47,7 @@ void TForm1::FormCreate(TObject*)
         font.SetName(face);
         SetFont(font);
     }
+    AddPictureCommands(*this);
 }
 
 // Run: the scale on the window, then sweeps until Stop or closing.

@@ -1,10 +1,72 @@
-// Program entry: the application object creates the main window (start-up
-// runs there) and dispatches messages until the window is closed.
+// Program entry. Without options: the application object creates the main
+// window (start-up runs there) and dispatches messages until the window is
+// closed. The command line can ask for help, the version or a picture file
+// instead, which need no display, and can name the palette and the sweep rate
+// for the window.
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/form1.h"
+#include "app/palette_option.h"
+#include "app/render_command.h"
+#include "app/sweep_rate.h"
 
-int main()
+namespace {
+
+// The folder that holds this program's executable.
+std::string ProgramFolder()
 {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const CommandLine line = ParseCommandLine(arguments);
+    switch (line.command) {
+    case Command::Error:
+        std::cerr << "varnello: " << line.error << "; see varnello --help\n";
+        return 2;
+    case Command::Help:
+        std::cout << HelpText();
+        return 0;
+    case Command::Version:
+        std::cout << VersionText();
+        return 0;
+    case Command::Render:
+        return RenderCommand(line, ProgramFolder(), std::cerr);
+    case Command::Window:
+        break;
+    }
+
+    if (line.palette) {
+        if (const std::optional<std::string> problem = PaletteFileProblem(*line.palette)) {
+            std::cerr << "varnello: cannot read the palette file '" << *line.palette << "': " << *problem
+                      << '\n';
+            return 2;
+        }
+        CommandLinePalette = FullPalettePath(*line.palette);
+    }
+    SweepRate = line.rate;
+    if (!DisplayAvailable(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                          std::getenv("QT_QPA_PLATFORM"))) {
+        std::cerr << kNoDisplayMessage << '\n';
+        return 1;
+    }
+
     TApplication application;
     try {
         Application->Initialize();

@@ -3,6 +3,9 @@
 #include "app/step_signal.h"
 #include "app/stop_flag.h"
 #include "app/sweep/sweep.h"
+#include "app/sweep_rate.h"
+#include "app/sweep_schedule.h"
+#include "platform/message_wait.h"
 #include "platform/vcl.h"
 #include "ximage3/ximage3.h"
 
@@ -36,6 +39,30 @@ void DrawSweepAndShow(TXImage3& xmg)
     xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
 }
 
+// The pace of a loop at a chosen rate: when the next sweep is due.
+SweepSchedule schedule;
+
+// Holds a paced loop until its next sweep is due, dispatching messages and
+// sleeping between them. A new rate restarts the schedule, so that it counts
+// from the next sweep on. False when StopFlag became 1 meanwhile.
+bool AwaitNextSweep()
+{
+    for (;;) {
+        if (StopFlag == 1)
+            return false;
+        const SweepSchedule::Clock::time_point now = SweepSchedule::Clock::now();
+        if (SweepRate != schedule.Rate())
+            schedule.Restart(SweepRate, now);
+        if (SweepRate == 0)
+            return true;
+        if (schedule.Due() <= now) {
+            schedule.Take(now);
+            return true;
+        }
+        WaitForMessages(schedule.Due());
+    }
+}
+
 }  // namespace
 
 bool SweepLoopRunning()
@@ -53,9 +80,13 @@ void RunSweeps(TXImage3& xmg)
     struct EndOfLoop {
         ~EndOfLoop() { loopRunning = false; }
     } endOfLoop;
+    schedule.Restart(SweepRate, SweepSchedule::Clock::now());
     for (;;) {
         Application->ProcessMessages();
         if (StopFlag == 1)
+            return;
+        // At a chosen rate, wait for the sweep's time; unlimited, go straight on.
+        if ((SweepRate != 0 || schedule.Rate() != 0) && !AwaitNextSweep())
             return;
         DrawSweepAndShow(xmg);
     }

@@ -14,7 +14,8 @@
 
 include(GNUInstallDirs)
 
-set(VARNELLO_PALETTE_SUBDIR ${CMAKE_INSTALL_DATADIR}/varnello/palettes)
+# VARNELLO_PALETTE_SUBDIR is set in the top-level CMakeLists.txt: the program
+# looks for the shipped palettes there, relative to its own folder.
 set(VARNELLO_SHIPPED_PALETTES vpdp.pal color1.pal)
 set(VARNELLO_PALETTE_BUILD_DIR ${CMAKE_BINARY_DIR}/palettes)
 # Lower case as Debian requires, whatever the project's name is spelled like.

@@ -10,6 +10,7 @@ PACKAGES=(
   libbenchmark-dev        # Google Benchmark
   xvfb xauth              # a virtual X display for the GUI tests
   xdotool libx11-dev      # driving the real program from outside in its exit test
+  xclip                   # reading the picture back from the clipboard
   fonts-dejavu-core       # the usual default sans (the font tests compare against it)
   fonts-liberation2       # Liberation Sans: the scale's labels fit before the ticks
   qt6-wayland             # Qt's Wayland platform, for the tests under a Wayland compositor

@@ -11,14 +11,25 @@
 
 #include "app/form1.h"
 #include "app/sweep_loop.h"
+#include "app/sweep_rate.h"
 
 namespace {
 
-double ThreadCpuSeconds()
+double CpuSeconds(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double ThreadCpuSeconds()
+{
+    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double ProcessCpuSeconds()
+{
+    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // The program's window, started with its palette dialog cancelled and shown;
@@ -59,7 +70,7 @@ protected:
 
 }  // namespace
 
-FormRunFigures RunFormForSeconds(double seconds)
+FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
 {
     FormRunFigures figures;
     if (!HasDisplay())
@@ -76,18 +87,23 @@ FormRunFigures RunFormForSeconds(double seconds)
     Form1->xmg->Widget()->installEventFilter(&paints);
     QElapsedTimer wall;
     double cpuStart = 0;
+    double processCpuStart = 0;
+    SweepRate = sweepRate;
     QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
         figures.wallSeconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
         figures.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+        figures.processCpuSeconds = ProcessCpuSeconds() - processCpuStart;
         figures.sweeps = SweepCount;
         figures.frames = paints.count;
         QTest::mouseClick(Form1->Button2->Widget(), Qt::LeftButton);
     });
     wall.start();
     cpuStart = ThreadCpuSeconds();
+    processCpuStart = ProcessCpuSeconds();
     QTest::mouseClick(Form1->Button1->Widget(), Qt::LeftButton);  // returns once Stop has ended Run
     Form1->xmg->Widget()->removeEventFilter(&paints);
     figures.ran = true;
+    SweepRate = 0;
     Form1 = nullptr;  // destroyed with the application object
     return figures;
 }

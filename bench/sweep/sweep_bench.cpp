@@ -1,8 +1,9 @@
 // Sweeps per second: the sweep through the raster kit with batched deviates (a)
-// against the straightforward scalar sweep (s), measured side by side, and (b)
-// the program's own window sweeping on a display, with the frames it paints;
-// the ratios are printed at the end. The parts (deviates, fade, grid) are measured on
-// their own as well.
+// against the straightforward scalar sweep (s), measured side by side, (r) the
+// picture made without a window as --render makes it, and (b) the program's own
+// window sweeping on a display, with the frames it paints, and (p) paced at 100
+// sweeps per second, with the CPU time that costs; the ratios are printed at the end. The parts (deviates,
+// fade, grid) are measured on their own as well.
 //
 // Run: xvfb-run -a build/bench/sweep/sweep_bench   ((b), the program's window, needs the
 // display; without one only (a) and (s) are measured)
@@ -25,6 +26,7 @@
 
 #ifdef VARNELLO_FORM_BENCH
 #include "bench/sweep/form_bench.h"
+#include "bench/sweep/render_bench.h"
 #endif
 
 namespace {
@@ -203,6 +205,31 @@ int main(int argc, char** argv)
                     scalar.wall / kit.wall);
     }
 #ifdef VARNELLO_FORM_BENCH
+    if (kit.cpu > 0.0) {
+        const RenderFigures render = TimeRender(100'000, 3);
+        std::printf("\n(r) --render, %ld sweeps, best of %d: %.2f s CPU, %.2f s wall\n", render.sweeps,
+                    render.runs, render.cpuSeconds, render.wallSeconds);
+        std::printf("    %8.0f sweeps/s of CPU time; %8.0f sweeps/s of wall time\n",
+                    static_cast<double>(render.sweeps) / render.cpuSeconds,
+                    static_cast<double>(render.sweeps) / render.wallSeconds);
+        std::printf("(r)/(a) = %.2f by CPU time, %.2f by wall time   (goal >= 0.9)\n",
+                    static_cast<double>(render.sweeps) / render.cpuSeconds * kit.cpu,
+                    static_cast<double>(render.sweeps) / render.wallSeconds * kit.wall);
+    }
+    if (kit.cpu > 0.0) {
+        const FormRunFigures paced = RunFormForSeconds(5.0, 100);
+        if (paced.ran) {
+            std::printf("\n(p) the program's window at 100 sweeps/s: %ld sweeps in %.2f s (%.1f sweeps/s)\n",
+                        paced.sweeps, paced.wallSeconds,
+                        static_cast<double>(paced.sweeps) / paced.wallSeconds);
+            std::printf("    CPU: %.1f %% of one core for the whole program, %.1f %% for its main thread"
+                        "   (goal: a few %%)\n",
+                        100.0 * paced.processCpuSeconds / paced.wallSeconds,
+                        100.0 * paced.cpuSeconds / paced.wallSeconds);
+            std::printf("    %8.1f frames painted/s\n",
+                        static_cast<double>(paced.frames) / paced.wallSeconds);
+        }
+    }
     if (kit.cpu > 0.0) {
         const FormRunFigures form = RunFormForSeconds(5.0);
         if (!form.ran) {

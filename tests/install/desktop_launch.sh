@@ -8,8 +8,9 @@
 #   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/app/send_close)
 #   --probe PROGRAM      tells what the window's picture shows (tests/support/window_picture)
 #
-# Checks the installed files, the desktop entry (desktop-file-validate) and the
-# AppStream metadata (appstreamcli validate, offline),
+# Checks the installed files, --version and --render without a display (the
+# shipped palette found beside the program), the desktop entry
+# (desktop-file-validate) and the AppStream metadata (appstreamcli validate, offline),
 # starts the entry's Exec in the entry's Path, accepts the palette dialog with
 # Return and checks that the program read vpdp.pal from that folder, presses
 # Alt+R and sees sweeps drawn in the picture, presses Alt+S and sees the picture
@@ -173,6 +174,23 @@ program="$root$exec_prog"
 workdir="$root$path_line"
 below_root="${root:+ (below the scratch root)}"
 [ -f "$workdir/vpdp.pal" ] || fail "the entry's working folder holds no vpdp.pal"
+
+# --- 2b. The command line, without a display -------------------------------
+# --version answers, and --render finds the installed vpdp.pal by itself: the
+# picture equals the one made with that palette named.
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$prefix/bin/varnello" "$@"; }
+step "varnello --version and --render without a display"
+version_out="$(nodisplay --version 2>&1)" || fail "--version failed: $version_out"
+[[ "$version_out" == "varnello "* ]] || fail "--version printed: $version_out"
+nodisplay --render "$scratch/shipped.png" --sweeps 2000 >"$scratch/render.log" 2>&1 ||
+  { cat "$scratch/render.log" >&2; fail "--render with the shipped palette failed"; }
+nodisplay --render "$scratch/named.png" --sweeps 2000 --palette "$prefix/share/varnello/palettes/vpdp.pal" \
+  >>"$scratch/render.log" 2>&1 || { cat "$scratch/render.log" >&2; fail "--render --palette failed"; }
+[ "$(head -c 8 "$scratch/shipped.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "--render did not write a PNG file"
+cmp -s "$scratch/shipped.png" "$scratch/named.png" ||
+  fail "--render without --palette did not use the installed vpdp.pal"
+rm -f "$scratch/shipped.png" "$scratch/named.png"
 
 # --- 3. A display of our own ----------------------------------------------
 # Other X servers on the machine (other tests, other builds) start and end

@@ -1,0 +1,33 @@
+#include "app/sweep_schedule.h"
+
+void SweepSchedule::Restart(std::int32_t rate, Clock::time_point now)
+{
+    rate_ = rate;
+    start_ = now;
+    taken_ = 0;
+    due_ = rate > 0 ? DueOf(1) : now;
+}
+
+void SweepSchedule::Take(Clock::time_point now)
+{
+    if (rate_ <= 0) {
+        due_ = now;
+        return;
+    }
+    ++taken_;
+    due_ = DueOf(taken_ + 1);
+    if (now - due_ > kMaxBacklog)
+        Restart(rate_, now);
+}
+
+SweepSchedule::Clock::time_point SweepSchedule::DueOf(std::int64_t k) const
+{
+    // k / rate seconds, to the nanosecond below; whole seconds apart, so that
+    // no product overflows in less than centuries of pacing.
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    const std::int64_t seconds = k / rate_;
+    const std::int64_t rest = k % rate_;
+    const std::chrono::nanoseconds offset{seconds * kNanosecondsPerSecond +
+                                          rest * kNanosecondsPerSecond / rate_};
+    return start_ + std::chrono::duration_cast<Clock::duration>(offset);
+}

@@ -1,0 +1,87 @@
+#include "platform/detail/file_dialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/dialogs.h"
+
+namespace vcl_detail {
+
+namespace {
+// "*.PAL" -> "*.[pP][aA][lL]": file names match in any letter case.
+QString CaseInsensitivePattern(const QString& pattern)
+{
+    QString result;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            result += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            result += c;
+    }
+    return result;
+}
+}  // namespace
+
+QString FromAnsi(const AnsiString& s)
+{
+    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+AnsiString ToAnsiFileName(const QString& name)
+{
+    return QFile::encodeName(QDir::toNativeSeparators(name)).toStdString();
+}
+
+QWidget* DialogParent(const TComponent* owner)
+{
+    for (const TComponent* c = owner; c; c = c->Owner()) {
+        if (const auto* control = dynamic_cast<const TControl*>(c);
+            control && control->Widget() && control->Widget()->window()->isVisible())
+            return control->Widget()->window();
+    }
+    return nullptr;
+}
+
+QStringList NameFilters(const AnsiString& filter)
+{
+    const QStringList parts = FromAnsi(filter).split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << CaseInsensitivePattern(p.trimmed());
+        result << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return result;
+}
+
+void ApplyDialogSettings(QFileDialog& dialog, const AnsiString& title, const AnsiString& filter,
+                         int filterIndex, const AnsiString& fileName, const AnsiString& initialDir)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setWindowTitle(FromAnsi(title));
+    const QStringList filters = NameFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(
+            filters.value(std::clamp(filterIndex, 1, static_cast<int>(filters.size())) - 1));
+    }
+
+    QString directory = FromAnsi(initialDir);
+    if (directory.isEmpty())
+        directory = ForceCurrentDirectory ? QDir::currentPath() : QDir::homePath();
+    const QString proposed = FromAnsi(fileName);
+    QString name = proposed;
+    if (proposed.contains(QLatin1Char('/'))) {
+        const QFileInfo info(proposed);
+        directory = info.absolutePath();
+        name = info.fileName();
+    }
+    dialog.setDirectory(directory);
+    if (!name.isEmpty())
+        dialog.selectFile(name);
+}
+
+}  // namespace vcl_detail

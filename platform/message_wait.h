@@ -1,0 +1,12 @@
+#pragma once
+// Waiting for window messages without spinning.
+
+#include <chrono>
+
+// Dispatches the window messages that are waiting; when none is waiting, sleeps
+// until one arrives or until `until`, whichever comes first, and dispatches
+// what arrived. Returns after that one pass, so the caller can look at its
+// state again. The wake-up at `until` comes from a timer of millisecond
+// resolution: at most about a millisecond late, never early. Costs no CPU time
+// while it sleeps.
+void WaitForMessages(std::chrono::steady_clock::time_point until);

@@ -1,0 +1,58 @@
+#include "platform/save_dialog.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "platform/detail/file_dialog.h"
+
+namespace {
+
+// The toolkit's save dialog, which asks before it accepts an existing file's
+// name. Before that check, a name without the required extension gets it: the
+// name box is rewritten, and the toolkit then checks the name that will be used.
+class SaveFileDialog final : public QFileDialog {
+public:
+    SaveFileDialog(QWidget* parent, QString extension) : QFileDialog(parent), extension_(std::move(extension))
+    {}
+
+    void accept() override
+    {
+        AppendExtension();
+        QFileDialog::accept();
+    }
+
+private:
+    void AppendExtension()
+    {
+        if (extension_.isEmpty())
+            return;
+        const QStringList files = selectedFiles();
+        auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (files.size() != 1 || !nameBox || nameBox->text().trimmed().isEmpty())
+            return;
+        const QFileInfo chosen(files.first());
+        if (chosen.isDir() || chosen.fileName().endsWith(QLatin1Char('.') + extension_, Qt::CaseInsensitive))
+            return;
+        nameBox->setText(chosen.absoluteFilePath() + QLatin1Char('.') + extension_);
+    }
+
+    QString extension_;
+};
+
+}  // namespace
+
+bool TSaveDialog::Execute()
+{
+    SaveFileDialog dialog(vcl_detail::DialogParent(Owner()), vcl_detail::FromAnsi(DefaultExt));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    vcl_detail::ApplyDialogSettings(dialog, Title, Filter, FilterIndex, FileName, InitialDir);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    FileName = vcl_detail::ToAnsiFileName(chosen.first());
+    return true;
+}

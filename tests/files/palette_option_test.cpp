@@ -1,0 +1,93 @@
+// Palette files named on the command line, and the shipped palette found from
+// the program's folder, installed or in a build tree.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/palette_option.h"
+#include "file_permissions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PaletteOptionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/varnello-palette-option.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Touch(const fs::path& path, std::size_t size = 1024)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << std::string(size, 'p');
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PaletteOptionTest, AnyReadableFileIsAPaletteAndEverythingElseSaysWhyNot)
+{
+    Touch(dir_ / "full.pal");
+    Touch(dir_ / "empty.pal", 0);
+    Touch(dir_ / "secret.pal");
+    fs::permissions(dir_ / "secret.pal", fs::perms::none);
+    fs::create_directory(dir_ / "folder.pal");
+
+    EXPECT_EQ(PaletteFileProblem((dir_ / "full.pal").string()), std::nullopt);
+    EXPECT_EQ(PaletteFileProblem((dir_ / "empty.pal").string()), std::nullopt);
+    EXPECT_EQ(PaletteFileProblem((dir_ / "missing.pal").string()), "No such file or directory");
+    EXPECT_EQ(PaletteFileProblem((dir_ / "folder.pal").string()), "Is a directory");
+    EXPECT_EQ(PaletteFileProblem(""), "No such file or directory");
+    const RespectFilePermissions permissions;
+    EXPECT_EQ(PaletteFileProblem((dir_ / "secret.pal").string()), "Permission denied");
+}
+
+TEST_F(PaletteOptionTest, FullPathIsAbsoluteAndTidy)
+{
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    EXPECT_EQ(FullPalettePath("p.pal"), (dir_ / "p.pal").string());
+    EXPECT_EQ(FullPalettePath("./sub/../p.pal"), (dir_ / "p.pal").string());
+    EXPECT_EQ(FullPalettePath("/x/y.pal"), "/x/y.pal");
+    fs::current_path(previous);
+}
+
+// <prefix>/bin/varnello finds <prefix>/share/varnello/palettes/vpdp.pal, and a
+// program in a build tree finds the build's palettes folder; the installed one
+// comes first.
+TEST_F(PaletteOptionTest, ShippedPaletteIsFoundBesideTheProgram)
+{
+    const fs::path bin = dir_ / "prefix" / "bin";
+    fs::create_directories(bin);
+    EXPECT_EQ(ShippedPalette(bin.string()), "") << "nothing installed yet";
+
+    const fs::path installed = dir_ / "prefix" / "share" / "varnello" / "palettes" / "vpdp.pal";
+    Touch(installed);
+    EXPECT_EQ(ShippedPalette(bin.string()), installed.string());
+    Touch(installed.parent_path() / "color1.pal");
+    EXPECT_EQ(ShippedPalette(bin.string()), installed.string()) << "vpdp.pal, not another palette";
+}
+
+TEST_F(PaletteOptionTest, ShippedPaletteInTheBuildTree)
+{
+    const fs::path app = fs::path(VARNELLO_APP_BUILD_DIR);
+    const std::string found = ShippedPalette(app.string());
+    EXPECT_EQ(found, fs::path(VARNELLO_BUILD_PALETTE).lexically_normal().string());
+}
+
+TEST_F(PaletteOptionTest, AFolderNamedVpdpPalIsNoPalette)
+{
+    const fs::path bin = dir_ / "prefix" / "bin";
+    fs::create_directories(bin);
+    fs::create_directories(dir_ / "prefix" / "share" / "varnello" / "palettes" / "vpdp.pal");
+    EXPECT_EQ(ShippedPalette(bin.string()), "");
+}
+
+}  // namespace

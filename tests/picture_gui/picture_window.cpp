@@ -1,0 +1,302 @@
+#include "picture_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/palette_option.h"
+#include "app/stop_flag.h"
+#include "app/sweep_loop.h"
+#include "app/sweep_rate.h"
+
+namespace picture_test {
+
+using gui_test::WhenModal;
+using test_support::WaitFor;
+
+namespace {
+constexpr int kGridRows[] = {0, 50, 100, 150, 200, 249, 299, 349, 399};
+constexpr int kGridColumns[] = {0, 43, 86, 128, 171, 214, 257, 299, 342, 385, 428, 471, 513, 556, 599};
+}  // namespace
+
+bool IsGridPixel(int x, int y)
+{
+    return std::find(std::begin(kGridRows), std::end(kGridRows), y) != std::end(kGridRows) ||
+           std::find(std::begin(kGridColumns), std::end(kGridColumns), x) != std::end(kGridColumns);
+}
+
+QByteArray DistinctPalette()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(static_cast<char>(i)).append(static_cast<char>(255 - i)).append(char{90}).append('\0');
+    return bytes;
+}
+
+QRgb PaletteColour(int index)
+{
+    return index == 1 ? qRgb(0, 128, 0) : qRgb(index, 255 - index, 90);
+}
+
+QImage AsRgb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+std::string Difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
+               std::to_string(b.width()) + "x" + std::to_string(b.height());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu))
+                return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return {};
+}
+
+std::vector<std::string> Listing(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- PumpProbe ----
+
+void PumpProbe::Start()
+{
+    active_ = true;
+    Post();
+}
+
+void PumpProbe::customEvent(QEvent*)
+{
+    if (!active_)
+        return;
+    Post();
+    if (!onPump_()) {
+        active_ = false;
+        QCoreApplication::removePostedEvents(this);
+    }
+}
+
+void PumpProbe::Post()
+{
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+}
+
+// ---- ScopedVariable ----
+
+ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name_(name)
+{
+    if (const char* old = std::getenv(name))
+        saved_ = old;
+    ::setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (saved_)
+        ::setenv(name_, saved_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}
+
+// ---- PictureWindowTest ----
+
+void PictureWindowTest::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    root_ = fs::path(QDir(dir_.path()).canonicalPath().toStdString());
+    fs::create_directories(Pictures());
+    home_ = std::make_unique<ScopedVariable>("HOME", (root_ / "home").string());
+    config_ = std::make_unique<ScopedVariable>("XDG_CONFIG_HOME", (root_ / "config").string());
+    QFile palette(QString::fromStdString(PalettePath().string()));
+    ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
+    palette.write(DistinctPalette());
+    palette.close();
+    StartProgram(StartRate());
+}
+
+void PictureWindowTest::TearDown()
+{
+    application_.reset();
+    Form1 = nullptr;
+    CommandLinePalette.clear();
+    SweepRate = 0;
+    config_.reset();
+    home_.reset();
+}
+
+void PictureWindowTest::StartProgram(std::int32_t rate)
+{
+    CommandLinePalette = FullPalettePath(PalettePath().string());
+    SweepRate = rate;
+    application_ = std::make_unique<TApplication>();
+    application_->Initialize();
+    // A dialog at start-up would be a fault: noted, and cancelled so that start-up goes on.
+    dialogShown_ = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [this] {
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
+            dialogShown_ = true;
+            gui_test::Cancel(dialog);
+        }
+    });
+    guard.start(10);
+    Application->CreateForm(Form1);
+    guard.stop();
+    form_ = Form1;
+    form_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget()));
+    Activate();
+}
+
+void PictureWindowTest::Activate()
+{
+    form_->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
+}
+
+QImage PictureWindowTest::Shown() const
+{
+    return AsRgb(form_->xmg->Widget()->grab().toImage());
+}
+
+void PictureWindowTest::PressCtrl(Qt::Key key)
+{
+    Activate();
+    QTest::keyClick(form_->Widget(), key, Qt::ControlModifier);
+}
+
+void PictureWindowTest::ClickStop()
+{
+    QTest::mouseClick(form_->Button2->Widget(), Qt::LeftButton);
+}
+
+QMenu* PictureWindowTest::OpenContextMenu()
+{
+    QWidget* picture = form_->xmg->Widget();
+    const QPoint at = picture->mapTo(form_->Widget(), QPoint(picture->width() / 3, picture->height() / 2));
+    QTest::mouseClick(form_->Widget()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    QMenu* menu = nullptr;
+    const auto open = WaitFor("the context menu is open", [&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+    });
+    EXPECT_TRUE(open);
+    return open ? menu : nullptr;
+}
+
+QString PictureWindowTest::Caption(const QAction* action)
+{
+    return action->text().section(QLatin1Char('\t'), 0, 0);
+}
+
+QAction* PictureWindowTest::Item(QMenu* menu, const QString& caption)
+{
+    for (QAction* action : menu->actions())
+        if (Caption(action) == caption)
+            return action;
+    ADD_FAILURE() << "no item " << caption.toStdString();
+    return nullptr;
+}
+
+void PictureWindowTest::Choose(const QStringList& path)
+{
+    QMenu* menu = OpenContextMenu();
+    for (const QString& caption : path) {
+        ASSERT_NE(menu, nullptr);
+        QAction* action = Item(menu, caption);
+        ASSERT_NE(action, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        if (action->menu()) {
+            menu = action->menu();
+            ASSERT_TRUE(WaitFor("the submenu is open", [&] { return menu->isVisible(); }));
+        }
+    }
+}
+
+std::pair<QStringList, QString> PictureWindowTest::RateItems()
+{
+    QMenu* menu = OpenContextMenu();
+    if (!menu)
+        return {};
+    QAction* rates = Item(menu, QStringLiteral("Sweep Rate"));
+    std::pair<QStringList, QString> result;
+    if (rates && rates->menu()) {
+        for (QAction* action : rates->menu()->actions()) {
+            result.first << Caption(action);
+            if (action->isChecked())
+                result.second = Caption(action);
+        }
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor("the menu is closed", [&] { return !menu->isVisible(); }));
+    return result;
+}
+
+std::shared_ptr<bool> PictureWindowTest::AnswerSaveDialog(const QString& name,
+                                                          const std::function<void(QFileDialog*)>& before)
+{
+    return WhenModal<QFileDialog>([this, name, before](QFileDialog* dialog) {
+        seen_ = gui_test::Inspect(dialog);
+        if (before)
+            before(dialog);
+        gui_test::TypeAndAccept(dialog, name);
+    });
+}
+
+void PictureWindowTest::SaveWithKeys(const QString& name)
+{
+    const std::shared_ptr<bool> answered = AnswerSaveDialog(name);
+    PressCtrl(Qt::Key_S);
+    EXPECT_TRUE(*answered) << "no save dialog";
+}
+
+void PictureWindowTest::RunWhile(const std::function<bool()>& step, std::chrono::seconds limit)
+{
+    const auto end = Clock::now() + limit;
+    bool stepping = true;
+    QTimer timer;
+    timer.setInterval(2);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!stepping)
+            return;
+        if (Clock::now() > end) {
+            ADD_FAILURE() << "gave up after " << limit.count() << " s at sweep " << SweepCount;
+            stepping = false;
+            StopFlag = 1;
+            return;
+        }
+        stepping = step();
+    });
+    timer.start();
+    QTest::mouseClick(form_->Button1->Widget(), Qt::LeftButton);
+    timer.stop();
+}
+
+void PictureWindowTest::RunSweepsThenEnd(std::int32_t sweeps)
+{
+    PumpProbe probe([&] {
+        if (!SweepLoopRunning() || SweepCount < sweeps)
+            return SweepLoopRunning();
+        EXPECT_EQ(SweepCount, sweeps);
+        StopFlag = 1;
+        return false;
+    });
+    probe.Start();
+    QTest::mouseClick(form_->Button1->Widget(), Qt::LeftButton);
+    QCoreApplication::removePostedEvents(&probe);
+    ASSERT_FALSE(SweepLoopRunning());
+}
+
+}  // namespace picture_test

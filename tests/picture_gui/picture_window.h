@@ -1,0 +1,139 @@
+#pragma once
+// The program's window for the picture tests: started as `varnello --palette
+// FILE [--rate N]` starts it, for a user with a fresh home folder, and driven
+// with real keys, the real context menu and the real save dialog.
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QImage>
+#include <QMenu>
+#include <QObject>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../app/gui_support.h"
+#include "app/form1.h"
+
+namespace picture_test {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+inline constexpr int kWidth = 600;
+inline constexpr int kHeight = 400;
+
+// Whether (x, y) of the picture, row 0 at the bottom, lies on a grid line.
+bool IsGridPixel(int x, int y);
+
+// A palette whose 256 colours all differ: entry i is (i, 255 - i, 90).
+QByteArray DistinctPalette();
+// Entry `index` of that palette as start-up sets it (entry 1 dark green).
+QRgb PaletteColour(int index);
+
+QImage AsRgb(const QImage& image);
+// Where two pictures first differ, for a failure message; empty when they are equal.
+std::string Difference(const QImage& a, const QImage& b);
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const fs::path& folder);
+
+// Posts an event to itself each time it arrives: it runs once on every pass of
+// the message pump, so right after each sweep of a running loop.
+class PumpProbe : public QObject {
+public:
+    explicit PumpProbe(std::function<bool()> onPump) : onPump_(std::move(onPump)) {}
+    void Start();
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    void Post();
+    std::function<bool()> onPump_;
+    bool active_ = false;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+class PictureWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The rate that --rate gives at start-up; 0: none given.
+    virtual std::int32_t StartRate() const { return 0; }
+
+    fs::path PalettePath() const { return root_ / "distinct.pal"; }
+    fs::path Pictures() const { return root_ / "home" / "Pictures"; }
+
+    // Keys go to the active window; without a window manager nothing makes our
+    // window active again after a dialog closed.
+    void Activate();
+    // What the image control shows.
+    QImage Shown() const;
+    void PressCtrl(Qt::Key key);
+    void ClickStop();
+
+    // Right-clicks the picture where a user would, through the window system's
+    // input path (so the toolkit makes a context-menu event of it); the menu that opens.
+    QMenu* OpenContextMenu();
+    static QString Caption(const QAction* action);
+    static QAction* Item(QMenu* menu, const QString& caption);
+    // Chooses an item by clicking, through submenus: {"Sweep Rate", "100 per second"}.
+    void Choose(const QStringList& path);
+    // The captions of the Sweep Rate submenu, and which one is checked; the menu
+    // is closed again with Escape.
+    std::pair<QStringList, QString> RateItems();
+
+    // Answers the next save dialog by typing `name` into its name box and
+    // pressing Return, after `before`; what the dialog showed is kept in seen_.
+    std::shared_ptr<bool> AnswerSaveDialog(const QString& name,
+                                           const std::function<void(QFileDialog*)>& before = {});
+    // The picture as it now is, saved with Ctrl+S under `name` in Pictures.
+    void SaveWithKeys(const QString& name);
+
+    // Clicks Run and calls step on a short timer while the loop runs (and after,
+    // until step returns false). Returns once Run has returned.
+    void RunWhile(const std::function<bool()>& step, std::chrono::seconds limit = 60s);
+    // Runs exactly `sweeps` sweeps from Run and ends the loop after the last one
+    // without fading the picture, as closing the window ends it.
+    void RunSweepsThenEnd(std::int32_t sweeps);
+
+    TForm1* form_ = nullptr;
+    std::unique_ptr<TApplication> application_;
+    bool dialogShown_ = false;  // a dialog came up at start-up
+    gui_test::DialogSeen seen_;
+    fs::path root_;
+
+private:
+    // As main() does for --palette FILE and --rate, then start-up. Once per
+    // process: the virtual display resets when its last client goes, and a new
+    // application object connecting right then can be refused.
+    void StartProgram(std::int32_t rate);
+
+    QTemporaryDir dir_;
+    std::unique_ptr<ScopedVariable> home_;
+    std::unique_ptr<ScopedVariable> config_;
+};
+
+}  // namespace picture_test

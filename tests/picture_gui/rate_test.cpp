@@ -1,0 +1,134 @@
+// The sweep rate chosen in the real window's menu: the pace it gives, a change
+// in the middle of a run, and closing while a paced loop waits.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "picture_window.h"
+#include "app/stop_flag.h"
+#include "app/sweep_loop.h"
+#include "app/sweep_rate.h"
+
+namespace picture_test {
+namespace {
+
+// At 100 per second the program's own sweep count grows by about 100 a second:
+// measured over 150 sweeps, with a wide margin for a busy machine.
+TEST_F(PictureWindowTest, AtOneHundredPerSecondTheSweepCountGrowsAtAboutThatRate)
+{
+    Choose({QStringLiteral("Sweep Rate"), QStringLiteral("100 per second")});
+    ASSERT_EQ(SweepRate, 100);
+    std::optional<std::pair<Clock::time_point, std::int32_t>> first;
+    Clock::duration took{};
+    RunWhile([&] {
+        if (!first) {
+            if (SweepCount >= 5)
+                first.emplace(Clock::now(), SweepCount);
+            return true;
+        }
+        if (SweepCount < first->second + 150)
+            return true;
+        took = Clock::now() - first->first;
+        ClickStop();
+        return false;
+    });
+    const double seconds = std::chrono::duration<double>(took).count();
+    const double rate = 150 / seconds;
+    EXPECT_GT(rate, 60) << "150 sweeps took " << seconds << " s";
+    EXPECT_LT(rate, 130) << "150 sweeps took " << seconds << " s";
+}
+
+// From unlimited to 100 per second in the middle of a run: the very next sweep
+// waits its 10 ms, and so do those after it; back to unlimited, they come at once.
+TEST_F(PictureWindowTest, ARateChosenDuringARunTakesEffectFromTheNextSweep)
+{
+    // When each sweep was drawn: the probe runs in the pump right after it.
+    std::vector<std::pair<std::int32_t, Clock::time_point>> drawn;
+    PumpProbe record([&] {
+        if (SweepLoopRunning() && (drawn.empty() || drawn.back().first != SweepCount))
+            drawn.emplace_back(SweepCount, Clock::now());
+        return true;
+    });
+    record.Start();
+    const auto drawnAt = [&](std::int32_t count) -> std::optional<Clock::time_point> {
+        for (const auto& [c, at] : drawn)
+            if (c == count)
+                return at;
+        return std::nullopt;
+    };
+
+    int phase = 0;
+    Clock::time_point paced;
+    std::int32_t atPaced = 0;
+    Clock::time_point unlimited;
+    std::int32_t atUnlimited = 0;
+    RunWhile([&] {
+        switch (phase) {
+        case 0:
+            if (SweepCount < 200)
+                return true;
+            Choose({QStringLiteral("Sweep Rate"), QStringLiteral("100 per second")});
+            paced = Clock::now();
+            atPaced = SweepCount;
+            phase = 1;
+            return true;
+        case 1:
+            if (SweepCount < atPaced + 21)
+                return true;
+            Choose({QStringLiteral("Sweep Rate"), QStringLiteral("Unlimited")});
+            unlimited = Clock::now();
+            atUnlimited = SweepCount;
+            phase = 2;
+            return true;
+        case 2:
+            if (SweepCount < atUnlimited + 2000)
+                return true;
+            ClickStop();
+            phase = 3;
+            return false;
+        default:
+            return false;
+        }
+    });
+    QCoreApplication::removePostedEvents(&record);
+    ASSERT_EQ(phase, 3);
+    const std::optional<Clock::time_point> next = drawnAt(atPaced + 1);
+    const std::optional<Clock::time_point> twentyFirst = drawnAt(atPaced + 21);
+    const std::optional<Clock::time_point> last = drawnAt(atUnlimited + 2000);
+    ASSERT_TRUE(next && twentyFirst && last);
+    EXPECT_GE(*next - paced, 10ms) << "the first sweep after the choice came early";
+    EXPECT_GE(*twentyFirst - paced, 210ms) << "21 sweeps at 100 per second";
+    // At 100 per second 2000 sweeps would take 20 s.
+    EXPECT_LT(*last - unlimited, 15s) << "still paced after choosing Unlimited";
+}
+
+// Closing the window while a paced loop waits for its next sweep ends the
+// loop; the picture is not faded.
+TEST_F(PictureWindowTest, ClosingWhileAPacedLoopWaitsEndsIt)
+{
+    Choose({QStringLiteral("Sweep Rate"), QStringLiteral("100 per second")});
+    bool closed = false;
+    RunWhile([&] {
+        if (SweepCount < 5)
+            return true;
+        form_->Widget()->close();
+        closed = true;
+        return false;
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(StopFlag, 1);
+    EXPECT_FALSE(SweepLoopRunning());
+    EXPECT_TRUE(application_->Terminated());
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            lit += !IsGridPixel(x, y) && form_->xmg->Rows[0].data()[y][x] != 0;
+    EXPECT_GT(lit, 0) << "the picture was faded";
+}
+
+}  // namespace
+}  // namespace picture_test

@@ -1,0 +1,204 @@
+// Saving the picture through the real window: Ctrl+S and the context menu, the
+// real save dialog and its questions, a folder that cannot be written, and a
+// save while sweeps run.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "../files/file_permissions.h"
+#include "picture_window.h"
+#include "app/stop_flag.h"
+#include "app/sweep_loop.h"
+
+namespace picture_test {
+namespace {
+
+using gui_test::WhenModal;
+using test_support::WaitFor;
+
+TEST_F(PictureWindowTest, CtrlSSavesThePictureAsShownUnderTheProposedNameInPictures)
+{
+    RunSweepsThenEnd(300);
+    const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const std::shared_ptr<bool> answered = WhenModal<QFileDialog>([this](QFileDialog* dialog) {
+        seen_ = gui_test::Inspect(dialog);
+        // Return accepts the proposed name as it stands.
+        gui_test::TypeAndAccept(dialog, gui_test::Inspect(dialog).fileName);
+    });
+    PressCtrl(Qt::Key_S);
+    const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    ASSERT_TRUE(*answered) << "no save dialog";
+
+    EXPECT_EQ(seen_.title, QStringLiteral("Save Picture As"));
+    EXPECT_EQ(seen_.directory.toStdString(), Pictures().string());
+    EXPECT_TRUE(seen_.filter.startsWith(QStringLiteral("PNG pictures"))) << seen_.filter.toStdString();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^varnello-(\\d{8}-\\d{6})\\.png$")).match(seen_.fileName);
+    ASSERT_TRUE(match.hasMatch()) << seen_.fileName.toStdString();
+    EXPECT_GE(match.captured(1), before);
+    EXPECT_LE(match.captured(1), after);
+
+    EXPECT_EQ(Listing(Pictures()), std::vector<std::string>{seen_.fileName.toStdString()});
+    const QImage saved(QString::fromStdString((Pictures() / seen_.fileName.toStdString()).string()), "PNG");
+    EXPECT_EQ(saved.size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(Difference(AsRgb(saved), Shown()), "");
+}
+
+TEST_F(PictureWindowTest, SavePictureAsInTheContextMenuSavesTheSamePicture)
+{
+    RunSweepsThenEnd(150);
+    const std::shared_ptr<bool> answered = AnswerSaveDialog(QStringLiteral("from-menu.png"));
+    Choose({QStringLiteral("Save Picture As\u2026")});
+    ASSERT_TRUE(*answered) << "no save dialog";
+    const QImage saved(QString::fromStdString((Pictures() / "from-menu.png").string()), "PNG");
+    EXPECT_EQ(Difference(AsRgb(saved), Shown()), "");
+}
+
+TEST_F(PictureWindowTest, NamesThatDoNotEndInPngGetItAppended)
+{
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"plain", "plain.png"},           {"upper.PNG", "upper.PNG"},     {"photo.jpg", "photo.jpg.png"},
+        {"two.dots.png", "two.dots.png"}, {"trailing.", "trailing..png"},
+    };
+    RunSweepsThenEnd(40);
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SaveWithKeys(QString::fromUtf8(c.typed));
+        expected.emplace_back(c.written);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Listing(Pictures()), expected) << "typed " << c.typed;
+    }
+}
+
+// The dialog asks before it replaces a file, about the name that gets written
+// (here with .png appended), and replaces it only when told yes.
+TEST_F(PictureWindowTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsks)
+{
+    RunSweepsThenEnd(60);
+    const fs::path old = Pictures() / "old.png";
+    std::ofstream(old) << "an earlier file";
+
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        bool dialogStayed = false;
+        const std::shared_ptr<bool> answered = WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            WhenModal<QMessageBox>([&](QMessageBox* box) {
+                question = box->text();
+                QTest::mouseClick(box->button(answer), Qt::LeftButton);
+            });
+            gui_test::TypeAndAccept(dialog, QStringLiteral("old"));
+            dialogStayed = WaitFor("the replace question is asked", [&] { return !question.isEmpty(); }) &&
+                           dialog->isVisible();
+            if (dialogStayed)
+                gui_test::Cancel(dialog);
+        });
+        PressCtrl(Qt::Key_S);
+        ASSERT_TRUE(*answered);
+        EXPECT_TRUE(question.contains(QStringLiteral("old.png"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("already exists"))) << question.toStdString();
+        EXPECT_EQ(Listing(Pictures()), std::vector<std::string>{"old.png"});
+        const QImage now(QString::fromStdString(old.string()), "PNG");
+        if (answer == QMessageBox::No) {
+            EXPECT_TRUE(dialogStayed) << "after No the dialog stays for another name";
+            EXPECT_TRUE(now.isNull()) << "replaced although told not to";
+        } else {
+            EXPECT_EQ(Difference(AsRgb(now), Shown()), "");
+        }
+    }
+}
+
+TEST_F(PictureWindowTest, AFolderThatCannotBeWrittenGetsAMessageAndNoFile)
+{
+    RunSweepsThenEnd(80);
+    const fs::path locked = Pictures() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const RespectFilePermissions permissions;
+    ASSERT_FALSE(std::ofstream(locked / "probe").is_open())
+        << "the folder can be written: the test proves nothing";
+
+    QString message;
+    QString title;
+    const std::shared_ptr<bool> answered = WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        gui_test::TypeAndAccept(dialog, QStringLiteral("locked/shot.png"));
+    });
+    PressCtrl(Qt::Key_S);
+    ASSERT_TRUE(*answered);
+    EXPECT_EQ(title, QStringLiteral("Varnello"));
+    EXPECT_TRUE(message.contains(QString::fromStdString((locked / "shot.png").string())))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Permission denied"))) << message.toStdString();
+    EXPECT_TRUE(Listing(locked).empty()) << "a partial file was left";
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+// Ctrl+S while sweeps run: the dialog comes from the loop's message pump, the
+// loop holds while it is open, goes on after it closes, and Stop still works.
+TEST_F(PictureWindowTest, SavingWhileSweepsRunHoldsTheLoopUntilTheDialogCloses)
+{
+    bool fromThePump = false;
+    std::int32_t atOpen = -1;
+    QImage shownAtOpen;
+    std::int32_t afterSave = -1;
+    int phase = 0;
+    RunWhile([&] {
+        switch (phase) {
+        case 0:
+            if (SweepCount < 30)
+                return true;
+            AnswerSaveDialog(QStringLiteral("during.png"), [&](QFileDialog* dialog) {
+                fromThePump = SweepLoopRunning();
+                atOpen = SweepCount;
+                shownAtOpen = Shown();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            });
+            PressCtrl(Qt::Key_S);
+            // Had the dialog not held the loop, sweeps would have followed the
+            // key press before the dialog came up, and the counts would differ.
+            afterSave = SweepCount;
+            phase = 1;
+            return true;
+        case 1:
+            if (SweepCount < afterSave + 100)
+                return true;  // the loop has gone on
+            ClickStop();
+            phase = 2;
+            return false;
+        default:
+            return false;
+        }
+    });
+    EXPECT_EQ(phase, 2) << "the loop did not go on after the dialog";
+    EXPECT_TRUE(fromThePump);
+    EXPECT_GE(atOpen, 30);
+    EXPECT_EQ(afterSave, atOpen) << "sweeps were drawn while the dialog was open";
+    EXPECT_FALSE(SweepLoopRunning());
+    const QImage saved(QString::fromStdString((Pictures() / "during.png").string()), "PNG");
+    EXPECT_EQ(Difference(AsRgb(saved), shownAtOpen), "");
+    // Stop faded the picture to the grid alone.
+    const QImage shown = Shown();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu,
+                      PaletteColour(IsGridPixel(x, kHeight - 1 - y) ? 1 : 0) & 0xFFFFFFu)
+                << "(" << x << ", " << y << ")";
+}
+
+}  // namespace
+}  // namespace picture_test
