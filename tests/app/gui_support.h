@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "platform/vcl.h"
+#include "support/modal_watchdog.h"
 #include "support/wait.h"
 
 namespace gui_test {
@@ -104,10 +105,12 @@ protected:
         QDir::setCurrent(dir_.path());
         application_ = std::make_unique<TApplication>();
         application_->Initialize();
+        watchdog_ = std::make_unique<test_support::ModalWatchdog>();
     }
 
     void TearDown() override
     {
+        watchdog_.reset();
         application_.reset();
         QDir::setCurrent(previous_);
     }
@@ -121,6 +124,7 @@ protected:
     std::unique_ptr<TApplication> application_;
 
 private:
+    std::unique_ptr<test_support::ModalWatchdog> watchdog_;
     QTemporaryDir dir_;
     QString previous_;
 };

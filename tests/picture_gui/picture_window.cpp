@@ -128,6 +128,7 @@ void PictureWindowTest::SetUp()
 
 void PictureWindowTest::TearDown()
 {
+    watchdog_.reset();
     application_.reset();
     Form1 = nullptr;
     CommandLinePalette.clear();
@@ -140,8 +141,10 @@ void PictureWindowTest::StartProgram(std::int32_t rate)
 {
     CommandLinePalette = FullPalettePath(PalettePath().string());
     SweepRate = rate;
+    watchdog_.reset();
     application_ = std::make_unique<TApplication>();
     application_->Initialize();
+    watchdog_ = std::make_unique<test_support::ModalWatchdog>();
     // A dialog at start-up would be a fault: noted, and cancelled so that start-up goes on.
     dialogShown_ = false;
     QTimer guard;

@@ -30,6 +30,7 @@
 #include "app/stop_flag.h"
 #include "app/sweep/sweep.h"
 #include "app/sweep_loop.h"
+#include "support/modal_watchdog.h"
 #include "support/paint_counter.h"
 #include "support/wait.h"
 #include "support/x11_client.h"
@@ -141,6 +142,7 @@ protected:
 
         application_ = std::make_unique<TApplication>();
         application_->Initialize();
+        watchdog_ = std::make_unique<test_support::ModalWatchdog>();
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&answer] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -163,6 +165,7 @@ protected:
 
     void TearDown() override
     {
+        watchdog_.reset();
         application_.reset();
         Form1 = nullptr;
         QDir::setCurrent(previous_);
@@ -239,6 +242,7 @@ protected:
 
     TForm1* form_ = nullptr;
     std::unique_ptr<TApplication> application_;
+    std::unique_ptr<test_support::ModalWatchdog> watchdog_;  // ends a dialog a test left open
     QHash<QRgb, int> indexOf_;
 
 private:
