@@ -36,10 +36,13 @@ dpkg-deb --contents "$deb"
 echo "== lintian $deb"
 lintian --fail-on error,warning --info --display-experimental --pedantic "$deb"
 
-# The closer of the desktop-launch check, built on its own: the package build
-# leaves the tests out.
+# The closer and the picture probe of the desktop-launch check, built on their
+# own: the package build leaves the tests out.
 c++ -std=c++20 -O2 -Wall -Wextra tests/app/send_close.cpp -lX11 -o "$build/send_close"
-bash tests/install/desktop_launch.sh --closer "$build/send_close" --deb "$deb"
+c++ -std=c++20 -O2 -Wall -Wextra -Itests tests/support/window_picture.cpp tests/support/x11_client.cpp \
+  $(pkg-config --cflags --libs xcb) -o "$build/window_picture"
+launch_tools=(--closer "$build/send_close" --probe "$build/window_picture")
+bash tests/install/desktop_launch.sh "${launch_tools[@]}" --deb "$deb"
 
 if $apt_round_trip; then
   SUDO=""
@@ -51,7 +54,7 @@ if $apt_round_trip; then
   echo "== apt-get install ./$deb"
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "./$deb"
   installed_ok=true
-  bash tests/install/desktop_launch.sh --closer "$build/send_close" --installed /usr ||
+  bash tests/install/desktop_launch.sh "${launch_tools[@]}" --installed /usr ||
     installed_ok=false
   echo "== apt-get purge varnello"
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get purge -y -q varnello

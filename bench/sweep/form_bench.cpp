@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <ctime>
 
 #include "app/form1.h"
@@ -31,6 +32,28 @@ double ProcessCpuSeconds()
     return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+// The program's window, started with its palette dialog cancelled and shown;
+// false when it did not come on the screen.
+bool StartForm()
+{
+    // The palette dialog comes up during start-up: cancel it once it shows.
+    QTimer dialogCloser;
+    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    dialogCloser.start(20);
+    Application->CreateForm(Form1);
+    dialogCloser.stop();
+    Form1->Show();
+    return QTest::qWaitForWindowExposed(Form1->Widget(), 30000);
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
 public:
@@ -50,22 +73,15 @@ protected:
 FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
 {
     FormRunFigures figures;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!HasDisplay())
         return figures;
 
     TApplication application;
     application.Initialize();
-    // The palette dialog comes up during start-up: cancel it once it shows.
-    QTimer dialogCloser;
-    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-            QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    dialogCloser.start(20);
-    Application->CreateForm(Form1);
-    dialogCloser.stop();
-    Form1->Show();
-    QTest::qWait(300);
+    if (!StartForm()) {
+        Form1 = nullptr;  // destroyed with the application object
+        return figures;
+    }
 
     PaintCounter paints;
     Form1->xmg->Widget()->installEventFilter(&paints);
@@ -88,6 +104,40 @@ FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
     Form1->xmg->Widget()->removeEventFilter(&paints);
     figures.ran = true;
     SweepRate = 0;
+    Form1 = nullptr;  // destroyed with the application object
+    return figures;
+}
+
+DrawPaceFigures DrawPictureForSeconds(double seconds)
+{
+    DrawPaceFigures figures;
+    if (!HasDisplay())
+        return figures;
+
+    TApplication application;
+    application.Initialize();
+    if (!StartForm()) {
+        Form1 = nullptr;  // destroyed with the application object
+        return figures;
+    }
+    TXImage3& image = *Form1->xmg;
+    PaintCounter paints;
+    image.Widget()->installEventFilter(&paints);
+    QElapsedTimer wall;
+    wall.start();
+    const auto span = static_cast<qint64>(seconds * 1e9);
+    long draws = 0;
+    while (wall.nsecsElapsed() < span) {
+        image.Rows[0].data()[0][0] = static_cast<std::uint8_t>(draws & 1);  // a new picture each time
+        image.Canvas()->Draw(0, 0, image.Bmp[0].get());
+        Application->ProcessMessages();
+        ++draws;
+    }
+    figures.wallSeconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
+    figures.paints = paints.count;
+    figures.draws = draws;
+    image.Widget()->removeEventFilter(&paints);
+    figures.ran = true;
     Form1 = nullptr;  // destroyed with the application object
     return figures;
 }

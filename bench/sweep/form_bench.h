@@ -14,3 +14,15 @@ struct FormRunFigures {
 // rate (0: unlimited), clicks Run, clicks Stop after the given time. Needs a
 // display (run under xvfb-run).
 FormRunFigures RunFormForSeconds(double seconds, int sweepRate = 0);
+
+struct DrawPaceFigures {
+    bool ran = false;
+    long draws = 0;
+    double wallSeconds = 0;  // from the first draw to the end of the last
+    long paints = 0;         // paints of the picture over the same span
+};
+
+// Starts the program's window as above and draws bitmap 0 on the picture over
+// and over for the given time, with the message pump between, as the sweep loop
+// does but without the sweeps: how often the paced repaint paints.
+DrawPaceFigures DrawPictureForSeconds(double seconds);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for tests that drive real windows and dialogs: an application per
-// test, answering the next modal dialog through its own widgets, and waiting.
+// test, and answering the next modal dialog through its own widgets. Waiting is
+// done with the shared helpers of support/wait.h.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
@@ -20,18 +20,12 @@
 #include <memory>
 
 #include "platform/vcl.h"
+#include "support/modal_watchdog.h"
+#include "support/wait.h"
 
 namespace gui_test {
 
-// Processes events until pred holds or the time is up; returns pred().
-inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return pred();
-}
+using test_support::WaitFor;
 
 // Runs action on the next modal widget of type W once it is shown. The action
 // runs inside the dialog's own event loop. Returns a flag set once it has run.
@@ -84,10 +78,9 @@ inline void TypeAndAccept(QFileDialog* dialog, const QString& name)
     ASSERT_NE(edit, nullptr);
     // Without a window manager nothing activates the dialog; a user's typing
     // goes to the focused field of the active window.
-    dialog->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    EXPECT_TRUE(test_support::Activate(dialog));
     edit->setFocus();
-    EXPECT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+    EXPECT_TRUE(WaitFor("the dialog's name field has the focus", [&] { return edit->hasFocus(); }));
     // Typing over the selection: the field never becomes empty on the way,
     // which would select the directory itself in the dialog's view.
     edit->selectAll();
@@ -112,10 +105,12 @@ protected:
         QDir::setCurrent(dir_.path());
         application_ = std::make_unique<TApplication>();
         application_->Initialize();
+        watchdog_ = std::make_unique<test_support::ModalWatchdog>();
     }
 
     void TearDown() override
     {
+        watchdog_.reset();
         application_.reset();
         QDir::setCurrent(previous_);
     }
@@ -129,6 +124,7 @@ protected:
     std::unique_ptr<TApplication> application_;
 
 private:
+    std::unique_ptr<test_support::ModalWatchdog> watchdog_;
     QTemporaryDir dir_;
     QString previous_;
 };

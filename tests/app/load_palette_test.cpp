@@ -62,7 +62,8 @@ TEST_F(LoadPalette, FilterShowsPalFilesInAnyLetterCase)
         auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
         ASSERT_NE(view, nullptr);
         const QAbstractItemModel* model = view->model();
-        WaitUntil([&] { return model->rowCount(view->rootIndex()) >= 2; });
+        EXPECT_TRUE(WaitFor("the dialog lists the two palette files",
+                            [&] { return model->rowCount(view->rootIndex()) >= 2; }));
         for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
             const QModelIndex index = model->index(row, 0, view->rootIndex());
             if (model->flags(index) & Qt::ItemIsEnabled)

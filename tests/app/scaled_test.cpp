@@ -18,7 +18,7 @@ protected:
         Application->CreateForm(Form1);
         ASSERT_TRUE(*done);
         Form1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->Widget()));
+        ASSERT_TRUE(test_support::WaitExposed(Form1->Widget()));
     }
 
     void TearDown() override

@@ -48,10 +48,7 @@ protected:
     void ShowActive()
     {
         Form1->Show();
-        QWidget* window = Form1->Widget();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(test_support::WaitExposedAndActive(Form1->Widget()));
     }
 
     static PALETTEENTRY Entry(const TBitmap& bitmap, unsigned index)
@@ -146,7 +143,7 @@ TEST_F(StartUp, WindowIsCentredFixedSizeAndCannotBeMaximised)
 
     window->resize(900, 700);
     window->showMaximized();
-    QTest::qWait(100);
+    test_support::DeliverPendingEvents();  // what the requests were going to change has changed
     EXPECT_EQ(window->size(), QSize(688, 496));
 }
 
@@ -180,7 +177,7 @@ TEST_F(StartUp, FocusStartsOnRunAndTabMovesToStop)
 {
     Create(Cancel);
     ShowActive();
-    EXPECT_TRUE(WaitUntil([] { return Form1->Button1->Focused(); }));
+    EXPECT_TRUE(WaitFor("Run has the focus", [] { return Form1->Button1->Focused(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(Form1->Button2->Focused());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -201,7 +198,8 @@ TEST_F(StartUp, AccessKeysClickTheButtons)
     for (const auto& [key, button] : presses) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         expected.emplace_back(button);
-        WaitUntil([&] { return clicks.size() == expected.size(); });
+        EXPECT_TRUE(WaitFor(std::string("Alt + access key clicked ") + button,
+                            [&] { return clicks.size() == expected.size(); }));
         EXPECT_EQ(clicks, expected);
     }
     EXPECT_TRUE(Form1->Button1->Focused());
@@ -243,7 +241,7 @@ TEST_F(StartUp, ClosingTheWindowEndsTheMessageLoop)
     Create(Cancel);
     bool closedWhileVisible = false;
     QTimer::singleShot(0, [&] {
-        WaitUntil([] { return Form1->Widget()->isVisible(); });
+        EXPECT_TRUE(WaitFor("the main window is shown", [] { return Form1->Widget()->isVisible(); }));
         closedWhileVisible = Form1->Widget()->isVisible();
         Form1->Widget()->close();
     });

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/poll.h"
+
 extern char** environ;
 
 namespace process {
@@ -188,13 +190,7 @@ Result Run(const Options& options, std::chrono::milliseconds limit)
 
 bool WaitFor(const std::function<bool()>& check, std::chrono::milliseconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!check()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return check();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return test_support::PollUntil(check, limit);
 }
 
 int LineCount(const std::string& text)

@@ -1,23 +1,16 @@
 #include "desktop_session.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <csignal>
 #include <sys/prctl.h>
+
+#include "support/poll.h"
 
 namespace desktop_test {
 
 bool WaitFor(const std::function<bool()>& pred, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return pred();
-        QThread::msleep(10);
-    }
-    return true;
+    return test_support::PollUntil(pred, std::chrono::milliseconds(timeoutMs), std::chrono::milliseconds(10));
 }
 
 Child::Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,

@@ -21,7 +21,7 @@
 
 #include "desktop_session.h"
 #include "scale_view.h"
-#include "tests/sweep_gui/x11_client.h"
+#include "support/x11_client.h"
 #include "wayland_trace.h"
 
 namespace {

@@ -15,7 +15,8 @@
 
 #include "desktop_session.h"
 #include "scale_view.h"
-#include "tests/sweep_gui/x11_client.h"
+#include "support/poll.h"
+#include "support/x11_client.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ protected:
         ASSERT_TRUE(program_->Started());
         const std::int64_t pid = program_->Process().processId();
 
-        const std::uint32_t dialog = x_->WaitForWindow(pid, "Open Palette File", 30000);
+        const std::uint32_t dialog = x_->WaitForWindow(pid, "Open Palette File", test_support::kPatience);
         ASSERT_NE(dialog, 0u) << "no palette dialog";
         // Return reaches the dialog once it handles input; press it again while
         // the main window has not come.
         for (int attempt = 0; attempt < 20 && window_ == 0; ++attempt) {
             x_->PressKey(dialog, kReturn);
-            window_ = x_->WaitForWindow(pid, "Varnello", 1500);
+            window_ = x_->WaitForWindow(pid, "Varnello", std::chrono::milliseconds(1500));
         }
         ASSERT_NE(window_, 0u) << "no main window";
         // Painted: the picture shows palette entry 0 (nothing drawn yet).

@@ -197,7 +197,8 @@ TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
     const std::uint64_t bytesRead = drive::BytesRead() - readBefore;
     const std::size_t residentAfter = drive::ResidentBytes();
 
-    ASSERT_TRUE(answer->seen) << "no file dialog";
+    ASSERT_TRUE(answer->seen) << "no file dialog: " << answer->problem.toStdString();
+    EXPECT_EQ(answer->problem.toStdString(), "");
     EXPECT_EQ(answer->title.toStdString(), "Open Palette File");
     EXPECT_EQ(answer->cancelled, input.outcome == Outcome::Cancelled);
     EXPECT_EQ(boxes.shown, 0) << "a message box was shown";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/poll.h"
 #include "x_close.h"
 
 namespace {
@@ -131,6 +133,7 @@ Ending CloseOnce(const Closing& closing, int index)
             window = static_cast<std::uint32_t>(std::strtoul(line.c_str() + 1, nullptr, 10));
         const bool moment = closing.duringStop ? line == "S" : line == "R";
         if (moment && window != 0) {
+            // The random moment of the close request itself, not a wait for anything.
             std::this_thread::sleep_for(std::chrono::milliseconds(closing.delayMs));
             ending.closeSent = faulttest::SendCloseRequest(window);
             break;
@@ -139,14 +142,9 @@ Ending CloseOnce(const Closing& closing, int index)
     close(report[0]);
 
     int status = 0;
-    while (Clock::now() < deadline) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) {
-            ending.exited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ending.exited = test_support::PollUntil([&] { return waitpid(child, &status, WNOHANG) == child; },
+                                            std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::max(deadline - Clock::now(), Clock::duration{})));
     if (!ending.exited) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);

@@ -6,36 +6,42 @@
 #   --deb FILE           unpack the package into a scratch root (dpkg-deb -x)
 #   --installed PREFIX   already installed there (say /usr, by apt-get)
 #   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/app/send_close)
+#   --probe PROGRAM      tells what the window's picture shows (tests/support/window_picture)
 #
 # Checks the installed files, --version and --render without a display (the
 # shipped palette found beside the program), the desktop entry
 # (desktop-file-validate) and the AppStream metadata (appstreamcli validate, offline),
 # starts the entry's Exec in the entry's Path, accepts the palette dialog with
 # Return and checks that the program read vpdp.pal from that folder, presses
-# Alt+R and Alt+S, closes the window as a window manager's close box would,
-# and expects exit status 0. Every wait is bounded.
+# Alt+R and sees sweeps drawn in the picture, presses Alt+S and sees the picture
+# fade to the grid alone, closes the window as a window manager's close box
+# would, and expects exit status 0. Every wait is for a condition and bounded,
+# and every command runs under a time limit (tests/support/wait.sh).
 #
 # Uses an X server of its own, so its focus changes and key presses cannot
 # reach windows of tests running beside it. Needs Xvfb, xdotool,
 # inotifywait, desktop-file-validate, appstreamcli, dbus-run-session; dpkg-deb
 # and cpack for the package.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
 
-readonly WAIT_WINDOW=30   # seconds for a window to appear
-readonly WAIT_EXIT=30     # seconds for the program to end after the close request
+readonly BUILD_LIMIT=240  # seconds for installing or packaging the build tree
 
+usage="usage: $0 --closer PROGRAM --probe PROGRAM (--install BUILD_DIR | --cpack BUILD_DIR | --deb FILE | --installed PREFIX)"
 mode=""
 source_arg=""
 closer=""
+probe=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --install|--cpack|--deb|--installed) mode="${1#--}"; source_arg="${2:?$1 needs an argument}"; shift 2 ;;
     --closer) closer="${2:?--closer needs an argument}"; shift 2 ;;
-    *) echo "usage: $0 --closer PROGRAM (--install BUILD_DIR | --cpack BUILD_DIR | --deb FILE | --installed PREFIX)" >&2; exit 2 ;;
+    --probe) probe="${2:?--probe needs an argument}"; shift 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
 done
-if [ -z "$mode" ] || [ -z "$closer" ]; then
-  echo "usage: $0 --closer PROGRAM (--install BUILD_DIR | --cpack BUILD_DIR | --deb FILE | --installed PREFIX)" >&2
+if [ -z "$mode" ] || [ -z "$closer" ] || [ -z "$probe" ]; then
+  echo "$usage" >&2
   exit 2
 fi
 
@@ -43,22 +49,12 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/varnello-install-test.XXXXXX")"
 program_log="$scratch/program.log"
 prog_pid="" watch_pid="" xvfb_pid=""
 
-stop_pid() {
-  local pid="$1"
-  [ -n "$pid" ] || return 0
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
-  wait "$pid" 2>/dev/null || true
-}
 cleanup() {
   # The program runs in a process group of its own, with its session bus.
   if [ -n "$prog_pid" ]; then kill -- "-$prog_pid" 2>/dev/null || true; fi
-  stop_pid "$prog_pid"
-  stop_pid "$watch_pid"
-  stop_pid "$xvfb_pid"
+  stop_process "$prog_pid"
+  stop_process "$watch_pid"
+  stop_process "$xvfb_pid"
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -66,6 +62,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   if [ -s "$program_log" ]; then sed 's/^/  program: /' "$program_log" >&2; fi
+  if [ -s "$scratch/xvfb.log" ]; then sed 's/^/  Xvfb: /' "$scratch/xvfb.log" >&2; fi
   exit 1
 }
 step() { echo "-- $*"; }
@@ -75,7 +72,7 @@ root=""
 case "$mode" in
   install)
     step "cmake --install $source_arg --prefix <scratch>/prefix"
-    cmake --install "$source_arg" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1 ||
+    bounded "$BUILD_LIMIT" cmake --install "$source_arg" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1 ||
       { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
     prefix="$scratch/prefix"
     ;;
@@ -86,7 +83,7 @@ case "$mode" in
     deb="$source_arg"
     if [ "$mode" = cpack ]; then
       step "cpack -G DEB from $source_arg"
-      (cd "$scratch" && cpack --config "$source_arg/CPackConfig.cmake" -G DEB -B "$scratch/pkg") \
+      (cd "$scratch" && bounded "$BUILD_LIMIT" cpack --config "$source_arg/CPackConfig.cmake" -G DEB -B "$scratch/pkg") \
         >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
       debs=("$scratch"/pkg/*.deb)
       [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
@@ -115,7 +112,7 @@ case "$mode" in
     outside="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)"
     [ -z "$outside" ] || fail "package installs outside /usr: $outside"
     step "dpkg-deb -x $(basename "$deb") <scratch>/root"
-    dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb -x failed"
+    bounded "$COMMAND_LIMIT" dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb -x failed"
     root="$scratch/root"
     prefix="$root/usr"
     ;;
@@ -137,7 +134,7 @@ done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/varnello.svg" || fail "the icon is not SVG"
 
 step "desktop-file-validate varnello.desktop"
-desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+bounded "$COMMAND_LIMIT" desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 
 # The metadata on its own (infos fail too), then with the tree it sits in: its
 # launchable names the installed desktop entry.
@@ -196,30 +193,41 @@ cmp -s "$scratch/shipped.png" "$scratch/named.png" ||
 rm -f "$scratch/shipped.png" "$scratch/named.png"
 
 # --- 3. A display of our own ----------------------------------------------
-: >"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
-  >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.2
-done
-display_number="$(tr -dc 0-9 <"$scratch/display")"
-[ -n "$display_number" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$display_number"
+# Other X servers on the machine (other tests, other builds) start and end
+# meanwhile, and most start at the lowest free display number: the number here
+# is drawn at random from a range they do not start at, and another is drawn
+# when the server does not come up on it (five tries in all).
+xvfb_ready() {
+  if process_ended "$xvfb_pid"; then return "$WAIT_HOPELESS"; fi
+  # -displayfd: the number and a newline, written once the server takes clients.
+  [ "$(wc -l <"$scratch/display")" -ge 1 ]
+}
+start_display() {
+  export DISPLAY=":$((300 + RANDOM % 600))"
+  : >"$scratch/display"
+  Xvfb "$DISPLAY" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+    >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  wait_until "$WAIT_PATIENCE" "Xvfb on $DISPLAY is ready" xvfb_ready
+}
 unset XAUTHORITY QT_QPA_PLATFORM WAYLAND_DISPLAY
+for try in 1 2 3 4 5; do
+  start_display && break
+  sed 's/^/  Xvfb: /' "$scratch/xvfb.log" >&2
+  stop_process "$xvfb_pid"
+  [ "$try" -lt 5 ] || fail "Xvfb did not start"
+  step "Xvfb did not start on $DISPLAY; another number"
+done
 step "Xvfb on $DISPLAY"
 
 # --- 4. Watch the palettes folder for reads --------------------------------
 inotifywait -m -e access --format '%f' "$workdir" >"$scratch/access.log" 2>"$scratch/inotify.log" &
 watch_pid=$!
-for _ in $(seq 50); do
-  grep -q 'Watches established' "$scratch/inotify.log" && break
-  kill -0 "$watch_pid" 2>/dev/null || break
-  sleep 0.2
-done
-grep -q 'Watches established' "$scratch/inotify.log" ||
+watching() {
+  if process_ended "$watch_pid"; then echo "inotifywait ended" >&2; return "$WAIT_HOPELESS"; fi
+  grep -qs 'Watches established' "$scratch/inotify.log"
+}
+wait_until "$WAIT_PATIENCE" "inotifywait watches $workdir" watching ||
   { cat "$scratch/inotify.log" >&2; fail "inotifywait did not start"; }
 
 # --- 5. Start as the desktop entry does -------------------------------------
@@ -228,53 +236,70 @@ grep -q 'Watches established' "$scratch/inotify.log" ||
 # status. (Without any bus, libdbus keeps a read buffer that LeakSanitizer
 # reports at exit.)
 step "start $exec_prog in $path_line$below_root"
-setsid bash -c 'cd "$1" && exec dbus-run-session -- "$2"' launch "$workdir" "$program" \
-  >"$program_log" 2>&1 </dev/null &
-prog_pid=$!
+start_program() {
+  setsid bash -c 'cd "$1" && exec dbus-run-session -- "$2"' launch "$workdir" "$program" \
+    >"$program_log" 2>&1 </dev/null &
+  prog_pid=$!
+}
 
 alive() { kill -0 "$prog_pid" 2>/dev/null || fail "the program ended early ($*)"; }
-find_window() {  # title regex -> first visible window id
-  timeout "$WAIT_WINDOW" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | awk 'NR == 1'
+
+# What the picture shows: blank, grid, traces or other (see window_picture).
+picture=""
+picture_is() {  # WORD: the picture of the main window shows WORD
+  if process_ended "$prog_pid"; then echo "the program ended" >&2; return "$WAIT_HOPELESS"; fi
+  picture="$(x_client "$probe" "$main" 2>&1)" || true
+  [ "${picture%% *}" = "$1" ]
 }
-focus() {
-  timeout 10 xdotool windowfocus --sync "$1" || fail "could not focus window $1"
+expect_picture() {  # WORD WHAT
+  wait_until "$WAIT_PATIENCE" "$2" picture_is "$1" || fail "$2: the picture shows \"$picture\""
+  step "picture: $picture"
 }
 
-dialog="$(find_window '^Open Palette File$')" || true
-[ -n "$dialog" ] || { alive "waiting for the palette dialog"; fail "no \"Open Palette File\" dialog within ${WAIT_WINDOW}s"; }
-step "palette dialog $dialog: Return"
-focus "$dialog"
-xdotool key --clearmodifiers Return
-
-for _ in $(seq 100); do
-  grep -qx 'vpdp.pal' "$scratch/access.log" && break
-  sleep 0.2
+# Started again when the display refused the program's connection (wait.sh).
+for try in 1 2 3; do
+  start_program
+  dialog="$(find_window "Open Palette File" "$prog_pid")" && break
+  if [ "$try" -lt 3 ] && process_ended "$prog_pid" && display_refused "$program_log"; then
+    wait "$prog_pid" || true
+    step "the display refused the program's connection; started again"
+    continue
+  fi
+  alive "waiting for the palette dialog"
+  fail "no \"Open Palette File\" dialog"
 done
-grep -qx 'vpdp.pal' "$scratch/access.log" ||
+step "palette dialog $dialog: Return"
+focus_window "$dialog" || fail "could not focus the palette dialog"
+press_keys Return || fail "could not press Return"
+
+read_vpdp() { grep -qsx 'vpdp.pal' "$scratch/access.log"; }
+wait_until "$WAIT_PATIENCE" "the program read vpdp.pal" read_vpdp ||
   fail "Return in the palette dialog did not read vpdp.pal from $path_line"
 step "the program read $path_line/vpdp.pal$below_root"
 
-main="$(find_window '^Varnello$')" || true
-[ -n "$main" ] || { alive "waiting for the main window"; fail "no \"Varnello\" window within ${WAIT_WINDOW}s"; }
-step "main window $main: Alt+R, Alt+S"
-focus "$main"
-xdotool key --clearmodifiers alt+r
-sleep 2
+main="$(find_window "Varnello" "$prog_pid")" ||
+  { alive "waiting for the main window"; fail "no \"Varnello\" window"; }
+step "main window $main"
+focus_window "$main" || fail "could not focus the main window"
+expect_picture blank "the picture is shown, still empty"
+
+step "Alt+R"
+press_keys alt+r || fail "could not press Alt+R"
+expect_picture traces "Alt+R started sweeps: the picture shows traces over the grid"
 alive "after Alt+R"
-xdotool key --clearmodifiers alt+s
-sleep 2
+
+step "Alt+S"
+press_keys alt+s || fail "could not press Alt+S"
+expect_picture grid "Alt+S stopped the sweeps: the picture faded to the grid alone"
 alive "after Alt+S"
 
 step "close the main window (WM_DELETE_WINDOW)"
-"$closer" "$main" || fail "could not ask the window to close"
-for _ in $(seq $((WAIT_EXIT * 5))); do
-  kill -0 "$prog_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$prog_pid" 2>/dev/null && fail "the program still runs ${WAIT_EXIT}s after the close request"
+x_client "$closer" "$main" || fail "could not ask the window to close"
+wait_until "$WAIT_PATIENCE" "the program ended after the close request" process_ended "$prog_pid" ||
+  fail "the program still runs after the close request"
 status=0
 wait "$prog_pid" || status=$?
 prog_pid=""
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
 if [ -s "$program_log" ]; then sed 's/^/  program: /' "$program_log"; fi
-echo "PASS: installed ($mode), started from the desktop entry, exited 0"
+echo "PASS: installed ($mode), started from the desktop entry, keys did their work, exited 0"

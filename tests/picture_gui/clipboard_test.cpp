@@ -11,7 +11,7 @@
 namespace picture_test {
 namespace {
 
-using gui_test::WaitUntil;
+using test_support::WaitFor;
 
 // Another program reads the clipboard while this one runs and serves it.
 QImage ClipboardPng()
@@ -25,11 +25,11 @@ QImage ClipboardPng()
         return {};
     }
     // Our own event loop answers xclip's request for the data meanwhile.
-    const bool ended = WaitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 30000);
+    const auto ended = WaitFor("xclip ended", [&] { return xclip.state() == QProcess::NotRunning; });
     if (!ended) {
         xclip.kill();
         xclip.waitForFinished(5000);
-        ADD_FAILURE() << "xclip did not finish";
+        ADD_FAILURE() << ended.message();
         return {};
     }
     EXPECT_EQ(xclip.exitCode(), 0) << xclip.readAllStandardError().toStdString();

@@ -1,37 +1,49 @@
 #!/usr/bin/env bash
 # The real program started as `varnello --palette FILE --rate 100` in a folder
 # without any palette: its window comes up with no palette dialog before it,
-# and closing it ends the program with status 0.
+# and closing it ends the program with status 0. Every wait is for a condition
+# and bounded; the program never outlives the script.
 #   palette_option_window.sh VARNELLO SEND_CLOSE
 set -euo pipefail
 program=$1 send_close=$2
+. "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
 
 work=$(mktemp -d)
 pid=""
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  stop_process "$pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
+fail() {
+  echo "$*"
+  if [ -s "$work/program.log" ]; then sed 's/^/  program: /' "$work/program.log"; fi
+  exit 1
+}
 head -c 1024 /dev/zero >"$work/given.pal"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 
-"$program" --palette ../given.pal --rate 100 &
-pid=$!
-
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Varnello$' | head -n 1) || true
-[ -n "$main" ] || { echo "no main window"; exit 1; }
+# Its output goes to a file: a program still running cannot hold the test's
+# output open. Started again when the display refused its connection (wait.sh).
+for try in 1 2 3; do
+  "$program" --palette ../given.pal --rate 100 >"$work/program.log" 2>&1 </dev/null &
+  pid=$!
+  main=$(find_window "Varnello" "$pid") && break
+  [ "$try" -lt 3 ] && process_ended "$pid" && display_refused "$work/program.log" || fail "no main window"
+  wait "$pid" || true
+  echo "the display refused the program's connection; started again"
+done
 # The palette dialog would have come first, before the main window.
-if xdotool search --name '^Open Palette File$' >/dev/null 2>&1; then
-  echo "a palette dialog was shown although --palette named the file"
-  exit 1
+if x_client xdotool search --name '^Open Palette File$' >/dev/null 2>&1; then
+  fail "a palette dialog was shown although --palette named the file"
 fi
-kill -0 "$pid" || { echo "program ended early"; exit 1; }
+kill -0 "$pid" 2>/dev/null || fail "program ended early"
 
-"$send_close" "$main"
+x_client "$send_close" "$main" || fail "could not send the close request"
+wait_until "$WAIT_PATIENCE" "the program ended after its window was closed" process_ended "$pid" ||
+  fail "program still running after its window was closed"
 status=0
-timeout 30 tail --pid="$pid" -f /dev/null || { echo "program still running after its window was closed"; exit 1; }
 wait "$pid" || status=$?
 pid=""
 echo "exit code $status"

@@ -16,8 +16,8 @@
 
 namespace picture_test {
 
-using gui_test::WaitUntil;
 using gui_test::WhenModal;
+using test_support::WaitFor;
 
 namespace {
 constexpr int kGridRows[] = {0, 50, 100, 150, 200, 249, 299, 349, 399};
@@ -128,6 +128,7 @@ void PictureWindowTest::SetUp()
 
 void PictureWindowTest::TearDown()
 {
+    watchdog_.reset();
     application_.reset();
     Form1 = nullptr;
     CommandLinePalette.clear();
@@ -140,8 +141,10 @@ void PictureWindowTest::StartProgram(std::int32_t rate)
 {
     CommandLinePalette = FullPalettePath(PalettePath().string());
     SweepRate = rate;
+    watchdog_.reset();
     application_ = std::make_unique<TApplication>();
     application_->Initialize();
+    watchdog_ = std::make_unique<test_support::ModalWatchdog>();
     // A dialog at start-up would be a fault: noted, and cancelled so that start-up goes on.
     dialogShown_ = false;
     QTimer guard;
@@ -188,11 +191,11 @@ QMenu* PictureWindowTest::OpenContextMenu()
     const QPoint at = picture->mapTo(form_->Widget(), QPoint(picture->width() / 3, picture->height() / 2));
     QTest::mouseClick(form_->Widget()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
     QMenu* menu = nullptr;
-    const bool open = WaitUntil([&] {
+    const auto open = WaitFor("the context menu is open", [&] {
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return menu && menu->isVisible();
     });
-    EXPECT_TRUE(open) << "no context menu";
+    EXPECT_TRUE(open);
     return open ? menu : nullptr;
 }
 
@@ -220,7 +223,7 @@ void PictureWindowTest::Choose(const QStringList& path)
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
         if (action->menu()) {
             menu = action->menu();
-            ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); })) << "submenu did not open";
+            ASSERT_TRUE(WaitFor("the submenu is open", [&] { return menu->isVisible(); }));
         }
     }
 }
@@ -240,7 +243,7 @@ std::pair<QStringList, QString> PictureWindowTest::RateItems()
         }
     }
     QTest::keyClick(menu, Qt::Key_Escape);
-    EXPECT_TRUE(WaitUntil([&] { return !menu->isVisible(); }));
+    EXPECT_TRUE(WaitFor("the menu is closed", [&] { return !menu->isVisible(); }));
     return result;
 }
 

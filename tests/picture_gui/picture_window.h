@@ -121,7 +121,8 @@ protected:
 
     TForm1* form_ = nullptr;
     std::unique_ptr<TApplication> application_;
-    bool dialogShown_ = false;  // a dialog came up at start-up
+    std::unique_ptr<test_support::ModalWatchdog> watchdog_;  // ends a dialog a test left open
+    bool dialogShown_ = false;                               // a dialog came up at start-up
     gui_test::DialogSeen seen_;
     fs::path root_;
 

@@ -20,8 +20,8 @@
 namespace picture_test {
 namespace {
 
-using gui_test::WaitUntil;
 using gui_test::WhenModal;
+using test_support::WaitFor;
 
 TEST_F(PictureWindowTest, CtrlSSavesThePictureAsShownUnderTheProposedNameInPictures)
 {
@@ -98,7 +98,8 @@ TEST_F(PictureWindowTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsks)
                 QTest::mouseClick(box->button(answer), Qt::LeftButton);
             });
             gui_test::TypeAndAccept(dialog, QStringLiteral("old"));
-            dialogStayed = WaitUntil([&] { return !question.isEmpty(); }) && dialog->isVisible();
+            dialogStayed = WaitFor("the replace question is asked", [&] { return !question.isEmpty(); }) &&
+                           dialog->isVisible();
             if (dialogStayed)
                 gui_test::Cancel(dialog);
         });

@@ -12,7 +12,7 @@
 namespace picture_test {
 namespace {
 
-using gui_test::WaitUntil;
+using test_support::WaitFor;
 
 TEST_F(PictureWindowTest, PaletteNamedOnTheCommandLineIsLoadedWithoutTheDialog)
 {
@@ -40,7 +40,7 @@ TEST_F(PictureWindowTest, ContextMenuShowsItsItemsAndTheirKeys)
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Save Picture As\u2026\tCtrl+S"),
                                   QStringLiteral("Copy Picture\tCtrl+C"), QStringLiteral("Sweep Rate")}));
     QTest::keyClick(menu, Qt::Key_Escape);
-    EXPECT_TRUE(WaitUntil([&] { return !menu->isVisible(); }));
+    EXPECT_TRUE(WaitFor("the menu is closed", [&] { return !menu->isVisible(); }));
 }
 
 TEST_F(PictureWindowTest, SweepRateMenuOffersTheRatesWithUnlimitedCheckedAtFirst)

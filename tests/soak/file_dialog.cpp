@@ -3,7 +3,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -11,8 +14,12 @@
 
 #include <memory>
 
+#include "support/wait.h"
+
 namespace drive {
 namespace {
+
+constexpr auto kPollStep = test_support::kPollStep;
 
 QFileDialog* OpenFileDialog()
 {
@@ -33,14 +40,46 @@ void Type(QWidget* widget, const QString& text)
     }
 }
 
+QString Canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// After Return the dialog has either closed (the name was accepted) or stays
+// open showing the folder that was typed (Return opens a folder). Waits for one
+// of the two; a dialog still open then is cancelled with Escape.
+void Settle(const std::shared_ptr<DialogAnswer>& answer, const QPointer<QFileDialog>& dialog,
+            const QString& typedPath, const QDeadlineTimer& deadline)
+{
+    if (dialog == nullptr || !dialog->isVisible())
+        return;
+    const QString folder = Canonical(typedPath);
+    const bool openedFolder = !folder.isEmpty() && Canonical(dialog->directory().absolutePath()) == folder;
+    if (!openedFolder) {
+        if (!deadline.hasExpired()) {
+            QTimer::singleShot(kPollStep, qApp, [answer, dialog, typedPath, deadline] {
+                Settle(answer, dialog, typedPath, deadline);
+            });
+            return;
+        }
+        answer->problem =
+            QStringLiteral("after Return the dialog neither closed nor showed the typed folder");
+    }
+    answer->cancelled = true;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+}
+
 // Polls for the dialog (it runs its own modal loop, so the poll fires inside it).
-void Poll(const QString& typedName, const std::shared_ptr<DialogAnswer>& answer, int attempt)
+void Poll(const QString& typedName, const std::shared_ptr<DialogAnswer>& answer,
+          const QDeadlineTimer& deadline)
 {
     QFileDialog* dialog = OpenFileDialog();
     if (dialog == nullptr || !dialog->isVisible()) {
-        if (attempt < 1000)
-            QTimer::singleShot(10, qApp,
-                               [answer, typedName, attempt] { Poll(typedName, answer, attempt + 1); });
+        if (deadline.hasExpired())
+            answer->problem = QStringLiteral("no file dialog came up");
+        else
+            QTimer::singleShot(kPollStep, qApp,
+                               [answer, typedName, deadline] { Poll(typedName, answer, deadline); });
         return;
     }
     DialogAnswer& result = *answer;
@@ -49,30 +88,27 @@ void Poll(const QString& typedName, const std::shared_ptr<DialogAnswer>& answer,
     result.title = dialog->windowTitle();
     result.proposedName = edit != nullptr ? edit->text() : QString();
     if (edit == nullptr) {
+        result.problem = QStringLiteral("the dialog has no file name box");
         dialog->reject();
         result.cancelled = true;
         return;
     }
     // Without a window manager nothing activates the dialog; a user's typing goes
     // to the focused field of the active window.
-    dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(dialog))
+    if (const auto active = test_support::Activate(dialog); !active) {
+        result.problem = QString::fromStdString(active.message());
         result.cancelled = true;  // typing would go nowhere: reported as not accepted
+    }
     edit->setFocus();
     // Typing over the selection: the field never becomes empty on the way (an
     // empty field selects the dialog's folder itself).
     edit->selectAll();
+    const QString typedPath = QDir(dialog->directory()).absoluteFilePath(typedName);
     Type(edit, typedName);
     if (edit->completer() != nullptr && edit->completer()->popup()->isVisible())
         edit->completer()->popup()->hide();
     QTest::keyClick(edit, Qt::Key_Return);
-    // Still open a moment later: the name was not accepted (a folder); give up.
-    QTimer::singleShot(300, qApp, [answer, still = QPointer<QFileDialog>(dialog)] {
-        if (still != nullptr && still->isVisible()) {
-            answer->cancelled = true;
-            QTest::keyClick(still, Qt::Key_Escape);
-        }
-    });
+    Settle(answer, dialog, typedPath, QDeadlineTimer(test_support::kPatience));
 }
 
 }  // namespace
@@ -80,7 +116,8 @@ void Poll(const QString& typedName, const std::shared_ptr<DialogAnswer>& answer,
 std::shared_ptr<const DialogAnswer> AnswerNextFileDialog(const QString& typedName)
 {
     auto answer = std::make_shared<DialogAnswer>();
-    QTimer::singleShot(0, qApp, [answer, typedName] { Poll(typedName, answer, 0); });
+    const QDeadlineTimer deadline(test_support::kPatience);
+    QTimer::singleShot(0, qApp, [answer, typedName, deadline] { Poll(typedName, answer, deadline); });
     return answer;
 }
 

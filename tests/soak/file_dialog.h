@@ -15,6 +15,7 @@ struct DialogAnswer {
     QString title;           // its window title
     QString proposedName;    // the name in its file name box when it opened
     bool cancelled = false;  // it had to be cancelled with Escape
+    QString problem;         // what went wrong in answering it; empty when nothing did
 };
 
 // Arms the answer for the next file dialog; returns at once. The result is filled

@@ -1,14 +1,9 @@
 #include "picture_checks.h"
 
 #include <algorithm>
-#include <array>
 
 namespace drive {
 namespace {
-
-constexpr std::array<int, 9> kGridRows = {0, 50, 100, 150, 200, 249, 299, 349, 399};
-constexpr std::array<int, 15> kGridColumns = {0,   43,  86,  128, 171, 214, 257, 299,
-                                              342, 385, 428, 471, 513, 556, 599};
 
 std::uint8_t Pixel(raster::RowTable rows, int x, int y)
 {
@@ -31,12 +26,6 @@ int Brightest(raster::RowTable rows, int x, int lo, int hi)
 }
 
 }  // namespace
-
-bool OnGrid(int x, int y)
-{
-    return std::find(kGridRows.begin(), kGridRows.end(), y) != kGridRows.end() ||
-           std::find(kGridColumns.begin(), kGridColumns.end(), x) != kGridColumns.end();
-}
 
 std::vector<std::uint8_t> Snapshot(raster::RowTable rows)
 {

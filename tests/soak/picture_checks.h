@@ -1,23 +1,21 @@
 #pragma once
 // Checks of the 600 x 400 persistence picture reached through its row table.
 //
-// The grid of the display lies on rows 0, 50, 100, 150, 200, 249, 299, 349, 399 and
-// columns 0, 43, 86, 128, 171, 214, 257, 299, 342, 385, 428, 471, 513, 556, 599, in
-// colour 1. A sweep deposits around row 100 + 200 v: before the step (v = 0) near
-// row 100, after it (v = 1) near row 300, and never near the top or bottom edge.
+// The grid of the display (support/grid.h) is in colour 1. A sweep deposits around row 100 + 200 v: before
+// the step (v = 0) near row 100, after it (v = 1) near row 300, and never near the top or bottom edge.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "raster/types.h"
+#include "support/grid.h"
 
 namespace drive {
 
-inline constexpr int kPictureWidth = 600;
-inline constexpr int kPictureHeight = 400;
-
-bool OnGrid(int x, int y);
+using test_support::kPictureHeight;
+using test_support::kPictureWidth;
+using test_support::OnGrid;
 
 // The whole picture, row 0 first.
 std::vector<std::uint8_t> Snapshot(raster::RowTable rows);

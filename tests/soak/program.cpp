@@ -7,12 +7,14 @@
 
 #include "app/form1.h"
 #include "file_dialog.h"
+#include "support/modal_watchdog.h"
 
 namespace drive {
 
 Program::Program(const QString& paletteFile) : application_(std::make_unique<TApplication>())
 {
     Application->Initialize();
+    watchdog_ = std::make_unique<test_support::ModalWatchdog>();
     AnswerNextFileDialog(paletteFile);
     Application->CreateForm(Form1);
     Form1->Show();
@@ -20,6 +22,7 @@ Program::Program(const QString& paletteFile) : application_(std::make_unique<TAp
 
 Program::~Program()
 {
+    watchdog_.reset();
     application_.reset();
     Form1 = nullptr;
 }

@@ -13,6 +13,9 @@
 class QAbstractButton;
 class QWidget;
 class TApplication;
+namespace test_support {
+class ModalWatchdog;
+}
 
 namespace drive {
 
@@ -32,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<TApplication> application_;
+    std::unique_ptr<test_support::ModalWatchdog> watchdog_;  // ends a dialog left open
 };
 
 // A palette file for tests: 256 grey entries, written once into the temporary

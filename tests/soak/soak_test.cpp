@@ -11,9 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTest>
-#include <QTimer>
+#include <QDeadlineTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +26,7 @@
 #include "drive.h"
 #include "picture_checks.h"
 #include "program.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -84,25 +83,30 @@ TEST(Stress, AltRStartsARun)
 {
     if (drive::SweepsOfThisRun() < 0)
         GTEST_SKIP() << "this build has no sweep loop";
+    // Access keys reach only the active window.
+    ASSERT_TRUE(test_support::Activate(program->window()));
     const auto idle = drive::Snapshot(program->picture());
-    auto state = std::make_shared<std::pair<bool, bool>>(false, false);  // stopped, given up
+    struct State {
+        bool drew = false;     // a sweep had drawn when Stop was clicked
+        bool stopped = false;  // Stop was clicked
+    };
+    auto state = std::make_shared<State>();
     std::vector<std::function<void()>> steps = drive::HeldAltKey(program->window(), Qt::Key_R, 0);
-    // A sweep has drawn: the run is going.
+    // A sweep has drawn: the run is going. Stop ends it; without a run, Stop is
+    // clicked once the wait has run out, so that a started loop always ends.
+    const QDeadlineTimer deadline(test_support::kPatience);
     steps.emplace_back(drive::WaitUntil(
-        [state, idle] { return state->second || drive::Snapshot(program->picture()) != idle; }));
-    steps.emplace_back([state] {
-        if (state->second)
-            return;
-        state->first = true;
+        [idle, deadline] { return deadline.hasExpired() || drive::Snapshot(program->picture()) != idle; }));
+    steps.emplace_back([state, idle] {
+        state->drew = drive::Snapshot(program->picture()) != idle;
+        state->stopped = true;
         drive::Click(program->stop());
     });
     drive::PostChain(std::move(steps));
-    QElapsedTimer clock;
-    clock.start();
-    while (!state->first && clock.elapsed() < 10000)
-        QTest::qWait(10);
-    state->second = true;
-    EXPECT_TRUE(state->first) << "Alt+R did not start a run";
+    ASSERT_TRUE(test_support::WaitFor(
+        "the key steps ran and Stop was clicked", [state] { return state->stopped; },
+        2 * test_support::kPatience));
+    EXPECT_TRUE(state->drew) << "Alt+R did not start a run";
     EXPECT_EQ(drive::NotGridOnly(program->picture()), "");
 }
 
@@ -112,6 +116,8 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
         GTEST_SKIP() << "this build has no sweep loop";
     const auto presses = static_cast<int>(Setting("VARNELLO_PRESSES", 200));
     const int repeats = presses;
+    // Access keys reach only the active window.
+    ASSERT_TRUE(test_support::Activate(program->window()));
 
     drive::PumpCounter pumps;
     std::uintptr_t first = 0;
@@ -143,11 +149,9 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
                 key();
             }
         });
-    // Alt+R clicks Run with a short press animation: let it finish before Stop.
-    const auto keysDone = std::make_shared<QElapsedTimer>();
-    steps.emplace_back([keysDone] { keysDone->start(); });
-    steps.emplace_back(
-        drive::WaitUntil([keysDone] { return keysDone->elapsed() > 300 && !program->run()->isDown(); }));
+    // Alt+R clicks Run at the end of a short press animation, during which Run is
+    // down: Stop comes once it is up again, the click made.
+    steps.emplace_back(drive::WaitUntil([] { return !program->run()->isDown(); }));
     steps.emplace_back([&] {
         stopped = true;
         drive::Click(program->stop());
@@ -163,17 +167,22 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
     EXPECT_EQ(drive::NotGridOnly(program->picture()), "");
     EXPECT_TRUE(program->run()->hasFocus()) << "Stop gives the focus back to Run";
 
-    // Nothing runs on: the picture stays as Stop left it while events are processed.
-    // (Should a loop have started, the check stops it so that the test ends.)
+    // Nothing runs on: no press is pending, and the picture stays as Stop left it
+    // once every pending event has been delivered. (Should a loop have started,
+    // the watch stops it so that the test ends.)
+    EXPECT_FALSE(program->run()->isDown()) << "a press of Run is still pending";
     const auto afterStop = drive::Snapshot(program->picture());
     bool drawing = false;
-    QTimer::singleShot(300, qApp, [&] {
-        if (drive::Snapshot(program->picture()) != afterStop) {
-            drawing = true;
-            drive::Click(program->stop());
-        }
-    });
-    QTest::qWait(500);
+    {
+        drive::PumpCounter watch;
+        watch.OnPass([&](std::uint64_t) {
+            if (!drawing && drive::Snapshot(program->picture()) != afterStop) {
+                drawing = true;
+                drive::Click(program->stop());
+            }
+        });
+        test_support::DeliverPendingEvents();
+    }
     EXPECT_FALSE(drawing) << "a sweep loop was still drawing after Stop";
 
     std::printf(
@@ -270,6 +279,11 @@ int main(int argc, char** argv)
     qInstallMessageHandler(QuietMessages);
     drive::Program started(drive::GreyPaletteFile());
     program = &started;
+    // Keys go to the active window: the tests start once the window is active.
+    if (const auto shown = test_support::WaitExposedAndActive(started.window()); !shown) {
+        std::fprintf(stderr, "%s\n", shown.message());
+        return 1;
+    }
     const int result = RUN_ALL_TESTS();
     program = nullptr;
     return result;

@@ -31,9 +31,14 @@
 #include "app/stop_flag.h"
 #include "app/sweep/sweep.h"
 #include "app/sweep_loop.h"
-#include "x11_client.h"
+#include "support/modal_watchdog.h"
+#include "support/paint_counter.h"
+#include "support/wait.h"
+#include "support/x11_client.h"
 
 namespace {
+
+using test_support::WaitFor;
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
@@ -100,20 +105,6 @@ private:
     bool active_ = false;
 };
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    long count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 // Posts a click (press and release) to a widget: it waits in the queue and is
 // dispatched by the next pass of the message pump.
 void PostClick(QWidget* widget)
@@ -152,6 +143,7 @@ protected:
 
         application_ = std::make_unique<TApplication>();
         application_->Initialize();
+        watchdog_ = std::make_unique<test_support::ModalWatchdog>();
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&answer] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -166,16 +158,15 @@ protected:
         answer.stop();
         form_ = Form1;
         form_->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget()));
         // Keyboard input goes to the active window; a desktop makes the new window
         // active, the bare virtual display does not.
-        form_->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
-        QTest::qWait(50);
+        ASSERT_TRUE(test_support::WaitExposedAndActive(form_->Widget()));
+        ASSERT_TRUE(WaitFor("Run has the keyboard focus", [this] { return HasFocus(form_->Button1); }));
     }
 
     void TearDown() override
     {
+        watchdog_.reset();
         application_.reset();
         Form1 = nullptr;
         QDir::setCurrent(previous_);
@@ -255,6 +246,7 @@ protected:
 
     TForm1* form_ = nullptr;
     std::unique_ptr<TApplication> application_;
+    std::unique_ptr<test_support::ModalWatchdog> watchdog_;  // ends a dialog a test left open
     QHash<QRgb, int> indexOf_;
 
 private:
@@ -382,11 +374,9 @@ TEST_F(SweepWindowTest, DisplayedPictureKeepsTheGridAndStopLeavesOnlyTheGrid)
 TEST_F(SweepWindowTest, StopWhileIdlePaintsSixtyFourPassesAndLeavesTheGrid)
 {
     FillPicture(255);
-    PaintCounter paints;
-    form_->xmg->Widget()->installEventFilter(&paints);
+    const test_support::PaintCounter paints(form_->xmg->Widget());
     ClickStop();
-    form_->xmg->Widget()->removeEventFilter(&paints);
-    EXPECT_GE(paints.count, 64);
+    EXPECT_GE(paints.count(), 64);
     EXPECT_EQ(StopFlag, 1);
     EXPECT_TRUE(HasFocus(form_->Button1));
     for (int y = 0; y < kHeight; ++y)
@@ -400,14 +390,28 @@ bool IsBlack(const QImage& image, int x, int y)
     return (image.pixel(x, y) & 0xFFFFFFu) == 0u;
 }
 
+// The window image is whole, and its picture is the grid alone, as Stop leaves
+// it: a grid pixel at the top-left corner, palette entry 0 beside it.
+bool ShowsGridAlone(const QImage& window)
+{
+    return window.width() >= 688 && window.height() >= 496 &&
+           (window.pixel(60, 40) & 0xFFFFFFu) == (PaletteColour(1) & 0xFFFFFFu) &&
+           (window.pixel(61, 41) & 0xFFFFFFu) == (PaletteColour(0) & 0xFFFFFFu);
+}
+
 // The scale on the window beside the picture, read from the screen; a repaint
 // by the window system takes it away and brings the picture back.
 TEST_F(SweepWindowTest, ScaleIsDrawnBesideThePictureUntilTheWindowSystemRepaints)
 {
     PostClick(form_->Button2->Widget());
     ClickRun();
-    QTest::qWait(100);
-    const QImage window = GrabWindow();
+    // Run drew the scale on the window; Stop left the grid alone in the picture.
+    // Once both have reached the screen, the window is read from there.
+    QImage window;
+    ASSERT_TRUE(WaitFor("the screen shows the scale's axis and the picture Stop left", [&] {
+        window = GrabWindow();
+        return ShowsGridAlone(window) && IsBlack(window, 50, 40) && IsBlack(window, 50, 440);
+    }));
     ASSERT_GE(window.width(), 688);
     ASSERT_GE(window.height(), 496);
     const QRgb background = window.pixel(5, 470);
@@ -445,11 +449,15 @@ TEST_F(SweepWindowTest, ScaleIsDrawnBesideThePictureUntilTheWindowSystemRepaints
 
     // Unmapped and mapped again: the window system has the window repainted.
     form_->Widget()->hide();
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitFor("the hidden window is off the screen",
+                        [&] { return !form_->Widget()->windowHandle()->isExposed(); }));
     form_->Widget()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget()));
-    QTest::qWait(200);
-    const QImage again = GrabWindow();
+    ASSERT_TRUE(test_support::WaitExposed(form_->Widget()));
+    QImage again;
+    ASSERT_TRUE(WaitFor("the screen shows the repainted window: the picture, no axis", [&] {
+        again = GrabWindow();
+        return ShowsGridAlone(again) && again.pixel(50, 240) == background;
+    }));
     for (int y = 40; y <= 440; ++y)
         ASSERT_EQ(again.pixel(50, y), background) << "axis left at row " << y;
     for (const int top : labelTops)
@@ -475,7 +483,8 @@ TEST_F(SweepWindowTest, RunTwiceThenStopOnceLeavesTheWindowIdle)
     EXPECT_TRUE(HasFocus(form_->Button1));
     const std::int32_t count = SweepCount;
     const std::vector<int> picture = BitmapIndices();
-    QTest::qWait(200);
+    // Whatever was still queued (a click, a repaint) has had its effect after this.
+    test_support::DeliverPendingEvents();
     EXPECT_EQ(SweepCount, count);
     EXPECT_EQ(BitmapIndices(), picture);
 }
@@ -594,7 +603,8 @@ TEST_F(SweepProgramTest, TwoProgramRunsDrawTheSameSweeps)
         child.setProcessEnvironment(env);
         child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                     {QStringLiteral("--gtest_filter=SweepWindowTest.ChildReportsPictureAfterKSweeps")});
-        ASSERT_TRUE(child.waitForFinished(120000)) << "run " << run;
+        ASSERT_TRUE(test_support::FinishProcess(child, "run " + std::to_string(run) + " of the child ended",
+                                                std::chrono::minutes(2)));
         const QByteArray out = child.readAllStandardOutput();
         EXPECT_EQ(child.exitCode(), 0) << out.constData() << child.readAllStandardError().constData();
         EXPECT_TRUE(out.contains(expected)) << "run " << run << ":\n" << out.constData();
@@ -623,13 +633,16 @@ TEST_F(SweepProgramTest, ClosingDuringSweepsEndsTheProgramWithCodeZero)
 
     constexpr std::uint32_t kReturn = 0xff0d;
     constexpr std::uint32_t kSpace = 0x0020;
-    const std::uint32_t dialog = x.WaitForWindow(program.processId(), "Open Palette File", 30000);
-    ASSERT_NE(dialog, 0u);
-    QTest::qWait(300);
+    // Each key goes to the window that has the focus, given as a window manager
+    // gives it to the window a user clicks on.
+    const std::uint32_t dialog =
+        x.WaitForWindow(program.processId(), "Open Palette File", test_support::kPatience);
+    ASSERT_NE(dialog, 0u) << "no palette dialog";
+    ASSERT_TRUE(x.Focus(dialog, test_support::kPatience)) << "the palette dialog never had the focus";
     x.PressKey(dialog, kReturn);
-    const std::uint32_t window = x.WaitForWindow(program.processId(), "Varnello", 30000);
-    ASSERT_NE(window, 0u);
-    QTest::qWait(300);
+    const std::uint32_t window = x.WaitForWindow(program.processId(), "Varnello", test_support::kPatience);
+    ASSERT_NE(window, 0u) << "no main window";
+    ASSERT_TRUE(x.Focus(window, test_support::kPatience)) << "the main window never had the focus";
     x.PressKey(window, kSpace);
 
     // Sweeps show in the picture as colours other than those of 0 and the grid.
@@ -639,15 +652,10 @@ TEST_F(SweepProgramTest, ClosingDuringSweepsEndsTheProgramWithCodeZero)
             return p != (PaletteColour(0) & 0xFFFFFFu) && p != (PaletteColour(1) & 0xFFFFFFu);
         });
     };
-    bool sawSweeps = false;
-    for (int i = 0; i < 300 && !sawSweeps; ++i) {
-        QTest::qWait(50);
-        sawSweeps = sweeping();
-    }
-    EXPECT_TRUE(sawSweeps);
+    EXPECT_TRUE(WaitFor("the picture on the screen shows sweeps after Space on Run", sweeping));
 
     x.RequestClose(window);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(test_support::FinishProcess(program, "the program ended after its window was closed"));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
 }

@@ -1,12 +1,12 @@
-#include "x11_client.h"
+#include "support/x11_client.h"
 
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
+
+#include "support/poll.h"
 
 namespace {
 
@@ -95,16 +95,30 @@ std::uint32_t X11Client::Find(std::int64_t pid, bool anyPid, const std::string& 
     return 0;
 }
 
-std::uint32_t X11Client::WaitForWindow(std::int64_t pid, const std::string& title, int timeoutMs)
+std::uint32_t X11Client::WaitForWindow(std::int64_t pid, const std::string& title,
+                                       std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (const std::uint32_t w = FindWindow(pid, title))
-            return w;
-        if (std::chrono::steady_clock::now() > deadline)
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    std::uint32_t found = 0;
+    test_support::PollUntil([&] { return (found = FindWindow(pid, title)) != 0; }, timeout);
+    return found;
+}
+
+bool X11Client::Focus(std::uint32_t window, std::chrono::milliseconds timeout)
+{
+    if (!connection_)
+        return false;
+    return test_support::PollUntil(
+        [&] {
+            Reply<xcb_get_input_focus_reply_t> focus(
+                xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+            if (focus && focus->focus == window)
+                return true;
+            // Checked at the next poll: the round trip of that check orders it after this.
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+            xcb_flush(connection_);
+            return false;
+        },
+        timeout);
 }
 
 void X11Client::RequestClose(std::uint32_t window)
