@@ -4,6 +4,7 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/detail/control_widget.h"
 #include "platform/detail/toolkit_types.h"
 #include "platform/application.h"
 
@@ -61,11 +62,11 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
-    // A sweep loop calls this thousands of times a second, and asking the window
-    // system for new input costs microseconds each time. Events already queued in
-    // the program (repaints, posted input) are always dispatched; the window
-    // system is polled, and timers run, at most every 250 microseconds, far below
-    // what a user could notice.
+    // A caller's busy loop may call this thousands of times a second, and asking
+    // the window system for new input costs microseconds each time. Events
+    // already queued in the program (repaints, posted input) are always
+    // dispatched; the window system is polled, and timers run, at most every 250
+    // microseconds, far below what a user could notice.
     constexpr qint64 kPollIntervalNs = 250'000;
     if (!toolkit_->sincePoll.isValid() || toolkit_->sincePoll.nsecsElapsed() >= kPollIntervalNs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -94,8 +95,8 @@ void TApplication::ShowException(const Exception& exception)
         return;
     }
     QWidget* parent = QApplication::activeWindow();
-    if (!parent && mainForm_ && mainForm_->Widget()->isVisible())
-        parent = mainForm_->Widget();
+    if (!parent && mainForm_ && vcl_detail::WidgetOf(*mainForm_)->isVisible())
+        parent = vcl_detail::WidgetOf(*mainForm_);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnello"), vcl_detail::ToQString(text),
                     QMessageBox::Ok, parent);
     box.exec();

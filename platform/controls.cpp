@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/detail/control_widget.h"
 #include "platform/detail/toolkit_types.h"
 #include "platform/controls.h"
 #include "platform/application.h"
@@ -28,9 +29,10 @@ struct TControl::Impl {
     QPointer<QWidget> widget;
 };
 
-TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), impl_(std::make_unique<Impl>())
+TControl::TControl(TComponent* owner, vcl_detail::NativeWidget widget)
+    : TComponent(owner), impl_(std::make_unique<Impl>())
 {
-    impl_->widget = widget;
+    impl_->widget = widget.widget;
 }
 
 TControl::~TControl()
@@ -40,35 +42,35 @@ TControl::~TControl()
     delete impl_->widget.data();
 }
 
-QWidget* TControl::Widget() const
+QWidget* vcl_detail::ControlAccess::Widget(const TControl& control)
 {
-    return impl_->widget.data();
+    return control.impl_->widget.data();
 }
 
 int TControl::Left() const
 {
-    return Widget()->x();
+    return vcl_detail::WidgetOf(*this)->x();
 }
 int TControl::Top() const
 {
-    return Widget()->y();
+    return vcl_detail::WidgetOf(*this)->y();
 }
 int TControl::Width() const
 {
-    return Widget()->width();
+    return vcl_detail::WidgetOf(*this)->width();
 }
 int TControl::Height() const
 {
-    return Widget()->height();
+    return vcl_detail::WidgetOf(*this)->height();
 }
 
 void TControl::SetLeft(int left)
 {
-    Widget()->move(left, Top());
+    vcl_detail::WidgetOf(*this)->move(left, Top());
 }
 void TControl::SetTop(int top)
 {
-    Widget()->move(Left(), top);
+    vcl_detail::WidgetOf(*this)->move(Left(), top);
 }
 void TControl::SetWidth(int width)
 {
@@ -81,7 +83,7 @@ void TControl::SetHeight(int height)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    QWidget* widget = Widget();
+    QWidget* widget = vcl_detail::WidgetOf(*this);
     widget->move(left, top);
     if (widget->minimumSize() == widget->maximumSize() && widget->isWindow())
         widget->setFixedSize(std::max(width, 0), std::max(height, 0));
@@ -91,8 +93,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
 
 void TControl::SetParent(TControl* parent)
 {
-    QWidget* widget = Widget();
-    widget->setParent(parent ? parent->Widget() : nullptr);
+    QWidget* widget = vcl_detail::WidgetOf(*this);
+    widget->setParent(parent ? vcl_detail::WidgetOf(*parent) : nullptr);
     if (parent)
         widget->show();
 }
@@ -104,29 +106,29 @@ void TControl::SetCaption(const AnsiString& caption)
 
 void TControl::SetFocus()
 {
-    Widget()->setFocus(Qt::OtherFocusReason);
+    vcl_detail::WidgetOf(*this)->setFocus(Qt::OtherFocusReason);
 }
 
 bool TControl::Focused() const
 {
-    return Widget()->hasFocus();
+    return vcl_detail::WidgetOf(*this)->hasFocus();
 }
 
 void TControl::Invalidate()
 {
-    Widget()->update();
+    vcl_detail::WidgetOf(*this)->update();
 }
 
 void TControl::Update()
 {
-    Widget()->repaint();
+    vcl_detail::WidgetOf(*this)->repaint();
 }
 
 // ---- TButton ----
 
-TButton::TButton(TComponent* owner) : TControl(owner, new QPushButton)
+TButton::TButton(TComponent* owner) : TControl(owner, vcl_detail::NativeWidget{new QPushButton})
 {
-    auto* button = static_cast<QPushButton*>(Widget());
+    auto* button = static_cast<QPushButton*>(vcl_detail::WidgetOf(*this));
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] {
@@ -138,5 +140,5 @@ TButton::TButton(TComponent* owner) : TControl(owner, new QPushButton)
 void TButton::SetCaption(const AnsiString& caption)
 {
     TControl::SetCaption(caption);
-    static_cast<QPushButton*>(Widget())->setText(vcl_detail::ToQString(caption));
+    static_cast<QPushButton*>(vcl_detail::WidgetOf(*this))->setText(vcl_detail::ToQString(caption));
 }

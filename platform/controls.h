@@ -9,7 +9,10 @@
 #include "platform/canvas.h"
 #include "platform/system.h"
 
-class QWidget;
+namespace vcl_detail {
+struct NativeWidget;
+struct ControlAccess;
+}  // namespace vcl_detail
 
 class TObject {
 public:
@@ -89,14 +92,12 @@ public:
 
     TNotifyEvent OnClick;
 
-    // The toolkit widget; for the library itself and for tests that drive it.
-    QWidget* Widget() const;
-
 protected:
-    // Takes ownership of the widget (a toolkit object, deleted with the control).
-    TControl(TComponent* owner, QWidget* widget);
+    // Takes ownership of the toolkit widget, deleted with the control.
+    TControl(TComponent* owner, vcl_detail::NativeWidget widget);
 
 private:
+    friend struct vcl_detail::ControlAccess;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     AnsiString caption_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/detail/control_widget.h"
 #include "platform/detail/expose.h"
 #include "platform/detail/canvas_surface.h"
 #include "platform/detail/toolkit_types.h"
@@ -130,9 +131,10 @@ private:
 };
 
 TForm::TForm(TComponent* owner)
-    : TControl(owner, new Window(*this)), surface_(std::make_unique<Surface>(*static_cast<Window*>(Widget())))
+    : TControl(owner, vcl_detail::NativeWidget{new Window(*this)}),
+      surface_(std::make_unique<Surface>(*static_cast<Window*>(vcl_detail::WidgetOf(*this))))
 {
-    Widget()->setAttribute(Qt::WA_QuitOnClose, false);
+    vcl_detail::WidgetOf(*this)->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TForm::~TForm()
@@ -144,13 +146,13 @@ TForm::~TForm()
 void TForm::SetCaption(const AnsiString& caption)
 {
     TControl::SetCaption(caption);
-    Widget()->setWindowTitle(vcl_detail::ToQString(caption));
+    vcl_detail::WidgetOf(*this)->setWindowTitle(vcl_detail::ToQString(caption));
 }
 
 void TForm::SetFont(const TFont& font)
 {
     font_ = font;
-    Widget()->setFont(vcl_detail::ToQFont(font_.Handle().Record()));
+    vcl_detail::WidgetOf(*this)->setFont(vcl_detail::ToQFont(font_.Handle().Record()));
     if (canvas_)
         canvas_->Font = font_;
 }
@@ -182,7 +184,7 @@ void TForm::InitComponent(const TFormDescription& d, std::span<const TFieldBindi
         return [this, call = *call](TObject* sender) { call(*this, sender); };
     };
 
-    QWidget* window = Widget();
+    QWidget* window = vcl_detail::WidgetOf(*this);
     SetCaption(AnsiString(d.Caption));
     position_ = d.Position;
     colour_ = d.Color;
@@ -242,7 +244,7 @@ void TForm::InitComponent(const TFormDescription& d, std::span<const TFieldBindi
     TControl* previous = nullptr;
     for (const auto& [order, control] : tabOrder) {
         if (previous)
-            QWidget::setTabOrder(previous->Widget(), control->Widget());
+            QWidget::setTabOrder(vcl_detail::WidgetOf(*previous), vcl_detail::WidgetOf(*control));
         previous = control;
     }
     if (!tabOrder.empty())
@@ -251,7 +253,7 @@ void TForm::InitComponent(const TFormDescription& d, std::span<const TFieldBindi
 
 void TForm::Show()
 {
-    QWidget* window = Widget();
+    QWidget* window = vcl_detail::WidgetOf(*this);
     if (position_ == poDesktopCenter) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen) {
@@ -267,7 +269,7 @@ void TForm::Show()
 
 void TForm::Close()
 {
-    Widget()->close();
+    vcl_detail::WidgetOf(*this)->close();
 }
 
 bool TForm::DoCreate()
@@ -288,7 +290,7 @@ void TForm::HandleCloseRequest(bool& accept)
     }
     if (action == caMinimize) {
         accept = false;
-        Widget()->showMinimized();
+        vcl_detail::WidgetOf(*this)->showMinimized();
         return;
     }
     accept = true;

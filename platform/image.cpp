@@ -1,5 +1,5 @@
-// The image control. Drawing a bitmap on its canvas happens thousands of times
-// a second in a sweep loop, so it costs almost nothing: Draw only records the
+// The image control. Drawing a bitmap on its canvas may happen thousands of
+// times a second, so it costs almost nothing: Draw only records the
 // bitmap and its position as pending and asks for a repaint. The copy through
 // the bitmap's palette (a 256-entry colour table, one lookup per pixel, into
 // a picture allocated once) is made when the control is painted, when its
@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/detail/control_widget.h"
 #include "platform/controls.h"
 #include "platform/detail/bitmap_watch.h"
 #include "platform/detail/canvas_surface.h"
@@ -45,7 +46,7 @@ public:
     explicit Surface(TImage& image) : image_(image)
     {
         timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { image_.Widget()->update(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { vcl_detail::WidgetOf(image_)->update(); });
         sinceLastPaint_.start();
     }
 
@@ -94,7 +95,7 @@ public:
     void PaintNow()
     {
         timer_.stop();
-        image_.Widget()->repaint();
+        vcl_detail::WidgetOf(image_)->repaint();
     }
 
 private:
@@ -137,14 +138,15 @@ private:
 };
 
 TImage::TImage(TComponent* owner)
-    : TControl(owner, new ImageWidget([this](QPainter& painter) { surface_->Paint(painter); })),
+    : TControl(owner, vcl_detail::NativeWidget{new ImageWidget(
+                          [this](QPainter& painter) { surface_->Paint(painter); })}),
       surface_(std::make_unique<Surface>(*this))
 {}
 
 TImage::~TImage()
 {
     // The widget calls back into the surface while it paints: end it first.
-    delete Widget();
+    delete vcl_detail::WidgetOf(*this);
 }
 
 TCanvas* TImage::Canvas()

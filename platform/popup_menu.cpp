@@ -1,3 +1,4 @@
+#include "platform/detail/control_widget.h"
 #include "platform/popup_menu.h"
 
 #include <QAction>
@@ -134,7 +135,7 @@ void TPopupMenu::Popup(int x, int y)
 
 void SetPopupMenu(TControl& control, TPopupMenu* menu)
 {
-    QWidget* widget = control.Widget();
+    QWidget* widget = vcl_detail::WidgetOf(control);
     // One menu per control: the request signal is connected to nothing else.
     QObject::disconnect(widget, &QWidget::customContextMenuRequested, nullptr, nullptr);
     if (!menu) {

@@ -1,3 +1,4 @@
+#include "platform/detail/control_widget.h"
 #include "platform/shortcut.h"
 
 #include <QKeySequence>
@@ -16,7 +17,7 @@ struct TKeyShortcut::Impl {
 TKeyShortcut::TKeyShortcut(TComponent* owner, TControl& control, const AnsiString& keys)
     : TComponent(owner), impl_(std::make_unique<Impl>())
 {
-    QWidget* window = control.Widget()->window();
+    QWidget* window = vcl_detail::WidgetOf(control)->window();
     const QKeySequence sequence(QString::fromLatin1(keys.data(), static_cast<qsizetype>(keys.size())),
                                 QKeySequence::PortableText);
     impl_->shortcut = new QShortcut(sequence, window);

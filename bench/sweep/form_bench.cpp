@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "app/sweep_loop.h"
 #include "app/sweep_rate.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool StartForm()
     Application->CreateForm(Form1);
     dialogCloser.stop();
     Form1->Show();
-    return QTest::qWaitForWindowExposed(Form1->Widget(), 30000);
+    return QTest::qWaitForWindowExposed(vcl_testing::WidgetOf(*Form1), 30000);
 }
 
 bool HasDisplay()
@@ -84,7 +85,7 @@ FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
     }
 
     PaintCounter paints;
-    Form1->xmg->Widget()->installEventFilter(&paints);
+    vcl_testing::WidgetOf(*Form1->xmg)->installEventFilter(&paints);
     QElapsedTimer wall;
     double cpuStart = 0;
     double processCpuStart = 0;
@@ -95,13 +96,14 @@ FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
         figures.processCpuSeconds = ProcessCpuSeconds() - processCpuStart;
         figures.sweeps = SweepCount;
         figures.frames = paints.count;
-        QTest::mouseClick(Form1->Button2->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl_testing::WidgetOf(*Form1->Button2), Qt::LeftButton);
     });
     wall.start();
     cpuStart = ThreadCpuSeconds();
     processCpuStart = ProcessCpuSeconds();
-    QTest::mouseClick(Form1->Button1->Widget(), Qt::LeftButton);  // returns once Stop has ended Run
-    Form1->xmg->Widget()->removeEventFilter(&paints);
+    QTest::mouseClick(vcl_testing::WidgetOf(*Form1->Button1),
+                      Qt::LeftButton);  // returns once Stop has ended Run
+    vcl_testing::WidgetOf(*Form1->xmg)->removeEventFilter(&paints);
     figures.ran = true;
     SweepRate = 0;
     Form1 = nullptr;  // destroyed with the application object
@@ -122,7 +124,7 @@ DrawPaceFigures DrawPictureForSeconds(double seconds)
     }
     TXImage3& image = *Form1->xmg;
     PaintCounter paints;
-    image.Widget()->installEventFilter(&paints);
+    vcl_testing::WidgetOf(image)->installEventFilter(&paints);
     QElapsedTimer wall;
     wall.start();
     const auto span = static_cast<qint64>(seconds * 1e9);
@@ -136,7 +138,7 @@ DrawPaceFigures DrawPictureForSeconds(double seconds)
     figures.wallSeconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
     figures.paints = paints.count;
     figures.draws = draws;
-    image.Widget()->removeEventFilter(&paints);
+    vcl_testing::WidgetOf(image)->removeEventFilter(&paints);
     figures.ran = true;
     Form1 = nullptr;  // destroyed with the application object
     return figures;

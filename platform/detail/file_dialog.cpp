@@ -1,3 +1,4 @@
+#include "platform/detail/control_widget.h"
 #include "platform/detail/file_dialog.h"
 
 #include <QDir>
@@ -32,8 +33,9 @@ QWidget* DialogParent(const TComponent* owner)
 {
     for (const TComponent* c = owner; c; c = c->Owner()) {
         if (const auto* control = dynamic_cast<const TControl*>(c);
-            control && control->Widget() && control->Widget()->window()->isVisible())
-            return control->Widget()->window();
+            control && vcl_detail::WidgetOf(*control) &&
+            vcl_detail::WidgetOf(*control)->window()->isVisible())
+            return vcl_detail::WidgetOf(*control)->window();
     }
     return nullptr;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui_support.h"
-#include "platform/detail/expose.h"
+#include "platform/testing.h"
 #include "support/paint_counter.h"
 #include "ximage3/ximage3.h"
 
@@ -79,12 +79,12 @@ protected:
     static void ShowExposed(TForm* form)
     {
         form->Show();
-        ASSERT_TRUE(test_support::WaitExposed(form->Widget()));
+        ASSERT_TRUE(test_support::WaitExposed(vcl_testing::WidgetOf(*form)));
     }
 
     static QImage Shown(TForm* form)
     {
-        return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return vcl_testing::WidgetOf(*form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -222,17 +222,17 @@ TEST_F(Platform, CanvasDrawingGoesWhenTheWindowIsExposedAgain)
     ShowExposed(form);
     form->Canvas()->MoveTo(5, 80);
     form->Canvas()->LineTo(5, 95);
-    form->Widget()->update();
+    vcl_testing::WidgetOf(*form)->update();
     form->Invalidate();
     form->Update();
     test_support::DeliverPendingEvents();  // our repaints are done
     EXPECT_EQ(Shown(form).pixel(5, 85), qRgb(0, 0, 0));
 
-    form->Widget()->hide();
+    vcl_testing::WidgetOf(*form)->hide();
     ASSERT_TRUE(WaitFor("the hidden window is off the screen",
-                        [&] { return !form->Widget()->windowHandle()->isExposed(); }));
+                        [&] { return !vcl_testing::WidgetOf(*form)->windowHandle()->isExposed(); }));
     form->Show();
-    ASSERT_TRUE(test_support::WaitExposed(form->Widget()));
+    ASSERT_TRUE(test_support::WaitExposed(vcl_testing::WidgetOf(*form)));
     EXPECT_TRUE(WaitFor("the window system's repaint took the canvas drawing away",
                         [&] { return Shown(form).pixel(5, 85) == Face(); }));
 }
@@ -242,7 +242,7 @@ TEST_F(Platform, CanvasDrawingGoesWhenTheWindowIsExposedAgain)
 // (Wayland).
 TEST(ExposeTrackerTest, LostPartsFollowTheWindowSystem)
 {
-    using vcl_detail::CoveredPixels;
+    using vcl_testing::CoveredPixels;
     const QSize size(100, 50);
     const QRegion whole(0, 0, 100, 50);
     const QRegion corner(0, 0, 20, 30);
@@ -285,7 +285,7 @@ TEST(ExposeTrackerTest, LostPartsFollowTheWindowSystem)
          {first, {false, true, size, 2.0, whole, whole}, {false, true, size, 2.0, whole, none}}},
     };
     for (const auto& c : cases) {
-        vcl_detail::ExposeTracker tracker(c.pixels);
+        vcl_testing::ExposeTracker tracker(c.pixels);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             if (step.hide) {
@@ -312,7 +312,7 @@ TEST_F(Platform, RepeatedDrawsArePaintedFewerTimesThanDrawnAndUpdatePaintsAtOnce
     source.AssignPalette(0);
     source.ResizeBmp(0, 40, 30);
     test_support::DeliverPendingEvents();  // the paints of showing the window are done
-    const test_support::PaintCounter counter(form->Image->Widget());
+    const test_support::PaintCounter counter(vcl_testing::WidgetOf(*form->Image));
 
     form->Image->Canvas()->Draw(0, 0, source.Bmp[0].get());
     EXPECT_EQ(counter.count(), 0) << "a draw painted at once";
@@ -334,7 +334,7 @@ TEST_F(Platform, RepeatedDrawsArePaintedFewerTimesThanDrawnAndUpdatePaintsAtOnce
     const long before = counter.count();
     form->Image->Update();
     EXPECT_EQ(counter.count(), before + 1);
-    EXPECT_EQ(form->Image->Widget()->grab().toImage().pixel(0, 29), qRgb(255, 0, 0));
+    EXPECT_EQ(vcl_testing::WidgetOf(*form->Image)->grab().toImage().pixel(0, 29), qRgb(255, 0, 0));
 }
 
 TEST_F(Platform, DrawnPictureAppearsThroughTheMessageLoop)
@@ -349,7 +349,10 @@ TEST_F(Platform, DrawnPictureAppearsThroughTheMessageLoop)
     form->Image->Canvas()->Draw(0, 0, source.Bmp[0].get());
     // Compare what reaches the screen's backing store, not a fresh render.
     EXPECT_TRUE(WaitFor("the drawn pixel reaches the screen", [&] {
-        const QImage screen = form->Widget()->screen()->grabWindow(form->Widget()->winId()).toImage();
+        const QImage screen = vcl_testing::WidgetOf(*form)
+                                  ->screen()
+                                  ->grabWindow(vcl_testing::WidgetOf(*form)->winId())
+                                  .toImage();
         return screen.pixel(10 + 39, 10) == qRgb(0, 0, 200);
     }));
 }
@@ -363,11 +366,11 @@ TEST_F(Platform, ExceptionInAHandlerIsShownAndTheProgramGoesOn)
         message = box->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    QTest::mouseClick(form->Button->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl_testing::WidgetOf(*form->Button), Qt::LeftButton);
     EXPECT_TRUE(WaitFor("the first click's exception is shown and answered",
                         [&] { return *done && form->clicks == 1; }));
     EXPECT_EQ(message, "First click failed.");
-    QTest::mouseClick(form->Button->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl_testing::WidgetOf(*form->Button), Qt::LeftButton);
     EXPECT_TRUE(WaitFor("the second click is handled", [&] { return form->clicks == 2; }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -391,7 +394,7 @@ TEST_F(Platform, ExceptionInMainFormsOnCreateIsShownAndEndsTheProgram)
     EXPECT_FALSE(form->created);
     EXPECT_TRUE(Application->Terminated());
     Application->Run();  // returns at once
-    EXPECT_FALSE(form->Widget()->isVisible());
+    EXPECT_FALSE(vcl_testing::WidgetOf(*form)->isVisible());
 }
 
 // A description naming something the form does not have is refused.

@@ -3,6 +3,7 @@
 
 #include "app/form1.h"
 #include "gui_support.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
         Application->CreateForm(Form1);
         ASSERT_TRUE(*done);
         Form1->Show();
-        ASSERT_TRUE(test_support::WaitExposed(Form1->Widget()));
+        ASSERT_TRUE(test_support::WaitExposed(vcl_testing::WidgetOf(*Form1)));
     }
 
     void TearDown() override
@@ -35,10 +36,10 @@ protected:
 TEST_P(Scaled, WindowPictureAndCanvasScaleTogether)
 {
     const double scale = GetParam();
-    ASSERT_DOUBLE_EQ(Form1->Widget()->devicePixelRatioF(), scale);
+    ASSERT_DOUBLE_EQ(vcl_testing::WidgetOf(*Form1)->devicePixelRatioF(), scale);
     // Logical layout unchanged.
-    EXPECT_EQ(Form1->Widget()->size(), QSize(688, 496));
-    EXPECT_EQ(Form1->xmg->Widget()->geometry(), QRect(60, 40, 600, 400));
+    EXPECT_EQ(vcl_testing::WidgetOf(*Form1)->size(), QSize(688, 496));
+    EXPECT_EQ(vcl_testing::WidgetOf(*Form1->xmg)->geometry(), QRect(60, 40, 600, 400));
 
     // Picture: bottom-left and top-right pixels, and a canvas line just left
     // of the picture along its bottom row (window row 439).
@@ -50,7 +51,8 @@ TEST_P(Scaled, WindowPictureAndCanvasScaleTogether)
     Form1->Canvas()->MoveTo(50, 439);
     Form1->Canvas()->LineTo(60, 439);
 
-    const QImage shown = Form1->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        vcl_testing::WidgetOf(*Form1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.width(), Device(688));
     ASSERT_EQ(shown.height(), Device(496));
     const QRgb green = qRgb(0, 128, 0);

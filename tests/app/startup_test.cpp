@@ -11,6 +11,7 @@
 #include "app/step_signal.h"
 #include "app/stop_flag.h"
 #include "gui_support.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         DialogSeen seen;
         auto done = WhenModal<QFileDialog>([&](QFileDialog* dialog) {
             seen = Inspect(dialog);
-            seenBeforeWindow_ = Form1 && !Form1->Widget()->isVisible();
+            seenBeforeWindow_ = Form1 && !vcl_testing::WidgetOf(*Form1)->isVisible();
             answer(dialog);
         });
         Application->CreateForm(Form1);
@@ -48,7 +49,7 @@ protected:
     void ShowActive()
     {
         Form1->Show();
-        ASSERT_TRUE(test_support::WaitExposedAndActive(Form1->Widget()));
+        ASSERT_TRUE(test_support::WaitExposedAndActive(vcl_testing::WidgetOf(*Form1)));
     }
 
     static PALETTEENTRY Entry(const TBitmap& bitmap, unsigned index)
@@ -128,7 +129,7 @@ TEST_F(StartUp, WindowIsCentredFixedSizeAndCannotBeMaximised)
 {
     Create(Cancel);
     ShowActive();
-    QWidget* window = Form1->Widget();
+    QWidget* window = vcl_testing::WidgetOf(*Form1);
     EXPECT_EQ(window->windowTitle(), "Varnello");
     EXPECT_EQ(window->size(), QSize(688, 496));
     EXPECT_EQ(window->minimumSize(), QSize(688, 496));
@@ -155,19 +156,19 @@ TEST_F(StartUp, ImageControlSitsAt60By40WithSize600By400)
     EXPECT_EQ(Form1->xmg->Top(), 40);
     EXPECT_EQ(Form1->xmg->Width(), 600);
     EXPECT_EQ(Form1->xmg->Height(), 400);
-    EXPECT_EQ(Form1->xmg->Widget()->geometry(), QRect(60, 40, 600, 400));
-    EXPECT_EQ(Form1->Button1->Widget()->geometry(), QRect(184, 456, 75, 25));
-    EXPECT_EQ(Form1->Button2->Widget()->geometry(), QRect(448, 456, 75, 25));
+    EXPECT_EQ(vcl_testing::WidgetOf(*Form1->xmg)->geometry(), QRect(60, 40, 600, 400));
+    EXPECT_EQ(vcl_testing::WidgetOf(*Form1->Button1)->geometry(), QRect(184, 456, 75, 25));
+    EXPECT_EQ(vcl_testing::WidgetOf(*Form1->Button2)->geometry(), QRect(448, 456, 75, 25));
 }
 
 TEST_F(StartUp, ButtonsShowTheirCaptionsInTheWindowFont)
 {
     Create(Cancel);
-    auto* run = static_cast<QPushButton*>(Form1->Button1->Widget());
-    auto* stop = static_cast<QPushButton*>(Form1->Button2->Widget());
+    auto* run = static_cast<QPushButton*>(vcl_testing::WidgetOf(*Form1->Button1));
+    auto* stop = static_cast<QPushButton*>(vcl_testing::WidgetOf(*Form1->Button2));
     EXPECT_EQ(run->text(), "&Run");
     EXPECT_EQ(stop->text(), "&Stop");
-    const QFontInfo info(Form1->Widget()->font());
+    const QFontInfo info(vcl_testing::WidgetOf(*Form1)->font());
     EXPECT_EQ(info.pixelSize(), 11);
     EXPECT_EQ(info.styleHint(), QFont::SansSerif) << info.family().toStdString();
     EXPECT_FALSE(info.fixedPitch());
@@ -228,7 +229,7 @@ TEST_F(StartUp, ImageControlShowsBitmapZero)
     rows[399][599] = 1;  // top-right
     Form1->xmg->Canvas()->Draw(0, 0, Form1->xmg->Bmp[0].get());
     Form1->xmg->Update();
-    const QImage shown = Form1->Widget()->grab().toImage();
+    const QImage shown = vcl_testing::WidgetOf(*Form1)->grab().toImage();
     EXPECT_EQ(shown.pixel(60, 439), qRgb(0, 128, 0));
     EXPECT_EQ(shown.pixel(659, 40), qRgb(0, 128, 0));
     EXPECT_EQ(shown.pixel(61, 439), qRgb(0, 0, 0));
@@ -241,9 +242,10 @@ TEST_F(StartUp, ClosingTheWindowEndsTheMessageLoop)
     Create(Cancel);
     bool closedWhileVisible = false;
     QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(WaitFor("the main window is shown", [] { return Form1->Widget()->isVisible(); }));
-        closedWhileVisible = Form1->Widget()->isVisible();
-        Form1->Widget()->close();
+        EXPECT_TRUE(
+            WaitFor("the main window is shown", [] { return vcl_testing::WidgetOf(*Form1)->isVisible(); }));
+        closedWhileVisible = vcl_testing::WidgetOf(*Form1)->isVisible();
+        vcl_testing::WidgetOf(*Form1)->close();
     });
     StopFlag = 0;
     Application->Run();  // returns once the window has closed

@@ -9,6 +9,7 @@
 #include "raster/decay.h"
 #include "raster/deposits.h"
 #include "ximage3/ximage3.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_F(XImage3, DrawShowsThePictureThroughTheBitmapsPalette)
     rows[7][15] = 7;  // top-right
     rows[3][5] = 255;
     image.Canvas()->Draw(0, 0, image.Bmp[0].get());
-    const QImage shown = image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = vcl_testing::WidgetOf(image)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(16, 8));
     EXPECT_EQ(shown.pixel(0, 7), qRgb(0, 128, 0));
     EXPECT_EQ(shown.pixel(15, 0), qRgb(200, 0, 100));
@@ -225,7 +226,7 @@ TEST_F(XImage3, PendingDrawIsFinishedBeforeThePaletteChanges)
     image.Pal[4 * 3 + 0] = 0;
     image.Pal[4 * 3 + 2] = 255;  // entry 3 blue from now on
     image.AssignPalette(0);      // the copy drawn before keeps red
-    const QImage shown = image.Widget()->grab().toImage();
+    const QImage shown = vcl_testing::WidgetOf(image)->grab().toImage();
     EXPECT_EQ(shown.pixel(0, 1), qRgb(255, 0, 0));
 }
 
@@ -237,7 +238,7 @@ TEST_F(XImage3, CanvasPictureHasTheControlsSizeAtFirstUse)
     image.SetBounds(0, 0, 80, 60);
     image.Canvas()->MoveTo(0, 0);
     image.Canvas()->LineTo(80, 0);
-    const QImage shown = image.Widget()->grab().toImage();
+    const QImage shown = vcl_testing::WidgetOf(image)->grab().toImage();
     EXPECT_EQ(shown.pixel(39, 0), qRgb(0, 0, 0));
     EXPECT_NE(shown.pixel(41, 0), qRgb(0, 0, 0));  // beyond the 40 x 30 picture
 }
@@ -276,7 +277,7 @@ TEST_F(XImage3, SetFontAngle900MakesTextRunUpward)
 
     canvas->Brush.Style = bsClear;
     canvas->TextOut(100, 150, "Upward text");
-    const QRect ink = InkBounds(image.Widget()->grab().toImage(), qRgb(255, 255, 255));
+    const QRect ink = InkBounds(vcl_testing::WidgetOf(image)->grab().toImage(), qRgb(255, 255, 255));
     ASSERT_TRUE(ink.isValid());
     EXPECT_GT(ink.height(), 3 * ink.width());  // runs vertically
     EXPECT_LE(ink.bottom(), 151);              // from the reference point upward

@@ -26,6 +26,7 @@
 #include "drive.h"
 #include "file_dialog.h"
 #include "program.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void Report(const std::string& line)
 
 QAbstractButton* ButtonOf(TButton* button)
 {
-    return qobject_cast<QAbstractButton*>(button->Widget());
+    return qobject_cast<QAbstractButton*>(vcl_testing::WidgetOf(*button));
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
         drive::PumpCounter pumps;
         pumps.OnPass([&](std::uint64_t) {});
         drive::Post([&] {
-            Report("W" + std::to_string(Form1->Widget()->winId()));
+            Report("W" + std::to_string(vcl_testing::WidgetOf(*Form1)->winId()));
             const std::uint64_t start = pumps.count();
             pumps.OnPass([&, start](std::uint64_t count) {
                 if (count == start + 1)

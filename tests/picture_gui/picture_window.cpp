@@ -13,6 +13,7 @@
 #include "app/stop_flag.h"
 #include "app/sweep_loop.h"
 #include "app/sweep_rate.h"
+#include "platform/testing.h"
 
 namespace picture_test {
 
@@ -159,37 +160,38 @@ void PictureWindowTest::StartProgram(std::int32_t rate)
     guard.stop();
     form_ = Form1;
     form_->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(vcl_testing::WidgetOf(*form_)));
     Activate();
 }
 
 void PictureWindowTest::Activate()
 {
-    form_->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
+    vcl_testing::WidgetOf(*form_)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(vcl_testing::WidgetOf(*form_)));
 }
 
 QImage PictureWindowTest::Shown() const
 {
-    return AsRgb(form_->xmg->Widget()->grab().toImage());
+    return AsRgb(vcl_testing::WidgetOf(*form_->xmg)->grab().toImage());
 }
 
 void PictureWindowTest::PressCtrl(Qt::Key key)
 {
     Activate();
-    QTest::keyClick(form_->Widget(), key, Qt::ControlModifier);
+    QTest::keyClick(vcl_testing::WidgetOf(*form_), key, Qt::ControlModifier);
 }
 
 void PictureWindowTest::ClickStop()
 {
-    QTest::mouseClick(form_->Button2->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl_testing::WidgetOf(*form_->Button2), Qt::LeftButton);
 }
 
 QMenu* PictureWindowTest::OpenContextMenu()
 {
-    QWidget* picture = form_->xmg->Widget();
-    const QPoint at = picture->mapTo(form_->Widget(), QPoint(picture->width() / 3, picture->height() / 2));
-    QTest::mouseClick(form_->Widget()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    QWidget* picture = vcl_testing::WidgetOf(*form_->xmg);
+    const QPoint at =
+        picture->mapTo(vcl_testing::WidgetOf(*form_), QPoint(picture->width() / 3, picture->height() / 2));
+    QTest::mouseClick(vcl_testing::WidgetOf(*form_)->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
     QMenu* menu = nullptr;
     const auto open = WaitFor("the context menu is open", [&] {
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -283,7 +285,7 @@ void PictureWindowTest::RunWhile(const std::function<bool()>& step, std::chrono:
         stepping = step();
     });
     timer.start();
-    QTest::mouseClick(form_->Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl_testing::WidgetOf(*form_->Button1), Qt::LeftButton);
     timer.stop();
 }
 
@@ -297,7 +299,7 @@ void PictureWindowTest::RunSweepsThenEnd(std::int32_t sweeps)
         return false;
     });
     probe.Start();
-    QTest::mouseClick(form_->Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl_testing::WidgetOf(*form_->Button1), Qt::LeftButton);
     QCoreApplication::removePostedEvents(&probe);
     ASSERT_FALSE(SweepLoopRunning());
 }

@@ -12,6 +12,7 @@
 #include "app/stop_flag.h"
 #include "app/sweep_loop.h"
 #include "app/sweep_rate.h"
+#include "platform/testing.h"
 
 namespace picture_test {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(PictureWindowTest, ClosingWhileAPacedLoopWaitsEndsIt)
     RunWhile([&] {
         if (SweepCount < 5)
             return true;
-        form_->Widget()->close();
+        vcl_testing::WidgetOf(*form_)->close();
         closed = true;
         return false;
     });

@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "file_dialog.h"
 #include "support/modal_watchdog.h"
+#include "platform/testing.h"
 
 namespace drive {
 
@@ -29,17 +30,17 @@ Program::~Program()
 
 QWidget* Program::window() const
 {
-    return Form1->Widget();
+    return vcl_testing::WidgetOf(*Form1);
 }
 
 QAbstractButton* Program::run() const
 {
-    return qobject_cast<QAbstractButton*>(Form1->Button1->Widget());
+    return qobject_cast<QAbstractButton*>(vcl_testing::WidgetOf(*Form1->Button1));
 }
 
 QAbstractButton* Program::stop() const
 {
-    return qobject_cast<QAbstractButton*>(Form1->Button2->Widget());
+    return qobject_cast<QAbstractButton*>(vcl_testing::WidgetOf(*Form1->Button2));
 }
 
 raster::RowTable Program::picture() const

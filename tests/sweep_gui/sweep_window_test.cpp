@@ -35,6 +35,7 @@
 #include "support/paint_counter.h"
 #include "support/wait.h"
 #include "support/x11_client.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ protected:
         form_->Show();
         // Keyboard input goes to the active window; a desktop makes the new window
         // active, the bare virtual display does not.
-        ASSERT_TRUE(test_support::WaitExposedAndActive(form_->Widget()));
+        ASSERT_TRUE(test_support::WaitExposedAndActive(vcl_testing::WidgetOf(*form_)));
         ASSERT_TRUE(WaitFor("Run has the keyboard focus", [this] { return HasFocus(form_->Button1); }));
     }
 
@@ -181,7 +182,7 @@ protected:
     // bitmap 0; -1 where a colour is not from the palette.
     std::vector<int> Displayed()
     {
-        const QImage image = form_->xmg->Widget()->grab().toImage();
+        const QImage image = vcl_testing::WidgetOf(*form_->xmg)->grab().toImage();
         std::vector<int> indices(static_cast<std::size_t>(kWidth) * kHeight, -1);
         if (image.width() < kWidth || image.height() < kHeight)
             return indices;
@@ -204,17 +205,20 @@ protected:
     // The window as the screen shows it.
     QImage GrabWindow()
     {
-        QWidget* w = form_->Widget();
+        QWidget* w = vcl_testing::WidgetOf(*form_);
         return w->screen()->grabWindow(w->winId()).toImage();
     }
 
     // True when the control is the window's focused control. (Whether the window
     // itself is the active one on the display does not matter here.)
-    bool HasFocus(TControl* control) const { return form_->Widget()->focusWidget() == control->Widget(); }
+    bool HasFocus(TControl* control) const
+    {
+        return vcl_testing::WidgetOf(*form_)->focusWidget() == vcl_testing::WidgetOf(*control);
+    }
 
     // Clicks Run; returns once Run has returned.
-    void ClickRun() { QTest::mouseClick(form_->Button1->Widget(), Qt::LeftButton); }
-    void ClickStop() { QTest::mouseClick(form_->Button2->Widget(), Qt::LeftButton); }
+    void ClickRun() { QTest::mouseClick(vcl_testing::WidgetOf(*form_->Button1), Qt::LeftButton); }
+    void ClickStop() { QTest::mouseClick(vcl_testing::WidgetOf(*form_->Button2), Qt::LeftButton); }
 
     // Clicks Run and calls onPump on every pass of the loop's message pump until
     // it returns false; then clicks Stop (from inside the pump) unless Run has
@@ -257,7 +261,7 @@ private:
 TEST_F(SweepWindowTest, FirstSweepAlwaysRuns)
 {
     // Stop waits in the queue before Run starts: the first pump dispatches it.
-    PostClick(form_->Button2->Widget());
+    PostClick(vcl_testing::WidgetOf(*form_->Button2));
     ClickRun();
     EXPECT_EQ(SweepCount, 1);
     EXPECT_EQ(StopFlag, 1);
@@ -374,7 +378,7 @@ TEST_F(SweepWindowTest, DisplayedPictureKeepsTheGridAndStopLeavesOnlyTheGrid)
 TEST_F(SweepWindowTest, StopWhileIdlePaintsSixtyFourPassesAndLeavesTheGrid)
 {
     FillPicture(255);
-    const test_support::PaintCounter paints(form_->xmg->Widget());
+    const test_support::PaintCounter paints(vcl_testing::WidgetOf(*form_->xmg));
     ClickStop();
     EXPECT_GE(paints.count(), 64);
     EXPECT_EQ(StopFlag, 1);
@@ -403,7 +407,7 @@ bool ShowsGridAlone(const QImage& window)
 // by the window system takes it away and brings the picture back.
 TEST_F(SweepWindowTest, ScaleIsDrawnBesideThePictureUntilTheWindowSystemRepaints)
 {
-    PostClick(form_->Button2->Widget());
+    PostClick(vcl_testing::WidgetOf(*form_->Button2));
     ClickRun();
     // Run drew the scale on the window; Stop left the grid alone in the picture.
     // Once both have reached the screen, the window is read from there.
@@ -448,11 +452,11 @@ TEST_F(SweepWindowTest, ScaleIsDrawnBesideThePictureUntilTheWindowSystemRepaints
     EXPECT_EQ(window.pixel(61, 41) & 0xFFFFFFu, PaletteColour(0) & 0xFFFFFFu);
 
     // Unmapped and mapped again: the window system has the window repainted.
-    form_->Widget()->hide();
+    vcl_testing::WidgetOf(*form_)->hide();
     ASSERT_TRUE(WaitFor("the hidden window is off the screen",
-                        [&] { return !form_->Widget()->windowHandle()->isExposed(); }));
-    form_->Widget()->show();
-    ASSERT_TRUE(test_support::WaitExposed(form_->Widget()));
+                        [&] { return !vcl_testing::WidgetOf(*form_)->windowHandle()->isExposed(); }));
+    vcl_testing::WidgetOf(*form_)->show();
+    ASSERT_TRUE(test_support::WaitExposed(vcl_testing::WidgetOf(*form_)));
     QImage again;
     ASSERT_TRUE(WaitFor("the screen shows the repainted window: the picture, no axis", [&] {
         again = GrabWindow();
@@ -522,7 +526,7 @@ TEST_F(SweepWindowTest, ManyRunPressesDoNotGrowTheStack)
             // a short animation, and this same pump dispatches that click. Press
             // again once the count has started over.
             if (keyPresses == 0 || SweepCount < lastCount) {
-                QTest::keyClick(form_->Widget(), Qt::Key_R, Qt::AltModifier);
+                QTest::keyClick(vcl_testing::WidgetOf(*form_), Qt::Key_R, Qt::AltModifier);
                 ++keyPresses;
             }
             lastCount = SweepCount;

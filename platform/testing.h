@@ -1,0 +1,24 @@
+#pragma once
+// What tests and the window benchmark reach inside the library for: the
+// toolkit widget behind a control (to click it, watch its paints or grab it)
+// and the expose rule, which is checked without a window system. The program
+// itself never includes this header.
+
+#include <QWidget>
+
+#include "platform/controls.h"
+#include "platform/detail/control_widget.h"
+#include "platform/detail/expose.h"
+
+namespace vcl_testing {
+
+// Null once the widget is gone.
+inline QWidget* WidgetOf(const TControl& control)
+{
+    return vcl_detail::WidgetOf(control);
+}
+
+using vcl_detail::CoveredPixels;
+using vcl_detail::ExposeTracker;
+
+}  // namespace vcl_testing
