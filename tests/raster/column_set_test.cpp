@@ -120,19 +120,37 @@ TEST(SetColumns, KernelsMatchWritingEveryListedPixel)
     }
 }
 
+// Every second position from 0 to last.
+std::vector<int> Evens(int last)
+{
+    std::vector<int> v;
+    for (int i = 0; i <= last; i += 2)
+        v.push_back(i);
+    return v;
+}
+
 // DrawGrid over pictures that already hold some of the grid's pixels, as they do
 // from the second sweep on: the result is the grid written whole over the old
-// picture, whatever part of it was there.
+// picture, whatever part of it was there. The lines' positions are worked out by
+// hand (lines_test.cpp checks how they are found).
 TEST(DrawGrid, OverAPartlyDrawnGridEqualsWritingItWhole)
 {
     struct Case {
         const char* name;
         int width, height, vcount, hcount;
+        std::vector<int> rowsDrawn, columnsDrawn;
     } const cases[] = {
-        {"the application's grid", 600, 400, 15, 9},
-        {"narrower than a gathered word group", 7, 9, 4, 3},
-        {"every column a line", 12, 5, 12, 2},
-        {"more columns than a row walk takes", 150, 6, 100, 2},
+        {"the application's grid",
+         600,
+         400,
+         15,
+         9,
+         {0, 50, 100, 150, 200, 249, 299, 349, 399},
+         {0, 43, 86, 128, 171, 214, 257, 299, 342, 385, 428, 471, 513, 556, 599}},
+        {"narrower than a gathered word group", 7, 9, 4, 3, {0, 4, 8}, {0, 2, 4, 6}},
+        {"every column a line", 12, 5, 12, 2, {0, 4}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        // 100 columns, step 2: more than one row walk takes.
+        {"more columns than a row walk takes", 199, 6, 100, 2, {0, 5}, Evens(198)},
     };
     std::mt19937 rng(9090);
     for (const Case& c : cases) {
@@ -143,14 +161,11 @@ TEST(DrawGrid, OverAPartlyDrawnGridEqualsWritingItWhole)
             for (int x = 0; x < c.width; ++x)
                 pic.at(x, y) = model.at(x, y);
 
-        // The model: every line written with HLine and VLine, as the grid is defined.
-        // With the counts of these cases no position repeats and none reaches the size.
-        const float hstep = static_cast<float>(double(c.height - 1) / double(c.hcount - 1));
-        for (float a = 0.0f; static_cast<double>(c.height) > a; a += hstep)
-            raster::HLine(model.rows(), 0, static_cast<int>(static_cast<double>(a) + 0.5), c.width - 1, 1);
-        const float vstep = static_cast<float>(double(c.width - 1) / double(c.vcount - 1));
-        for (float a = 0.0f; static_cast<double>(c.width) > a; a += vstep)
-            raster::VLine(model.rows(), static_cast<int>(static_cast<double>(a) + 0.5), 0, c.height - 1, 1);
+        // The model: every line written with HLine and VLine.
+        for (const int row : c.rowsDrawn)
+            raster::HLine(model.rows(), 0, row, c.width - 1, 1);
+        for (const int column : c.columnsDrawn)
+            raster::VLine(model.rows(), column, 0, c.height - 1, 1);
 
         raster::DrawGrid(pic.rows(), c.height, c.width, c.vcount, c.hcount, 0x0301);
         EXPECT_EQ(pic.Pixels(), model.Pixels()) << c.name;

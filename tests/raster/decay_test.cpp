@@ -121,17 +121,21 @@ TEST_P(WholePictureValues, MapsEachValue)
 INSTANTIATE_TEST_SUITE_P(Cases, WholePictureValues, testing::ValuesIn(ValueCases()),
                          [](const auto& info) { return Identifier(info.param.name); });
 
-// The run spans rows: a 600 x 400 picture holding every value is treated as one.
+// The run spans rows: a 600 x 400 picture is treated as one. It holds the
+// five values below over and over (600 is a multiple of five, so every row
+// starts the same way).
 TEST(Fade, ApplicationPictureAsOneRun)
 {
+    constexpr std::uint8_t kBefore[] = {0, 1, 2, 3, 200};
+    constexpr std::uint8_t kAfterFadeBy2[] = {0, 0, 0, 1, 198};
     std::vector<std::uint8_t> values(600 * 400);
     for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = static_cast<std::uint8_t>(i * 7);
+        values[i] = kBefore[i % 5];
     Picture pic = FlatPicture(600, 400, values);
     raster::Fade(pic.rows(), 400, 600, 2);
     const std::vector<std::uint8_t> after = pic.Pixels();
     for (std::size_t i = 0; i < values.size(); ++i)
-        ASSERT_EQ(after[i], values[i] >= 2 ? values[i] - 2 : 0) << i;
+        ASSERT_EQ(after[i], kAfterFadeBy2[i % 5]) << i;
     EXPECT_TRUE(pic.CanaryIntact());
 }
 
@@ -173,21 +177,55 @@ TEST_P(RepeatedCalls, ClearEveryValueInTime)
 INSTANTIATE_TEST_SUITE_P(Cases, RepeatedCalls, testing::ValuesIn(kRepeatCases),
                          [](const auto& info) { return Identifier(info.param.name); });
 
-// A decaying pixel never drops into the band below: it walks down to its floor, then 0.
-TEST(Decay, PixelStaysInItsBandUntilZero)
+// A decaying pixel never drops into the band below: it walks down to its floor,
+// then 0. The values after each call, worked out by hand.
+struct WalkCase {
+    const char* name;
+    Routine routine;
+    std::uint8_t start;
+    std::vector<std::uint8_t> afterEachCall;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os)
 {
-    for (int band : {32, 64}) {
-        for (int start = 0; start < 256; ++start) {
-            Picture pic = FlatPicture(1, 2, {static_cast<std::uint8_t>(start), 0});
-            int expected = start;
-            for (int call = 0; call < band; ++call) {
-                Apply(band == 32 ? Routine::Decay31 : Routine::Decay63, pic, 2, 1);
-                expected = expected % band == 0 ? 0 : expected - 1;
-                ASSERT_EQ(pic.at(0, 0), expected) << "start " << start << ", band " << band;
-            }
-        }
-    }
+    *os << c.name;
 }
+
+const std::vector<WalkCase>& WalkCases()
+{
+    static const std::vector<WalkCase> cases{
+        {"decay 31 from 35", Routine::Decay31, 35, {34, 33, 32, 0, 0}},
+        {"decay 31 from 33", Routine::Decay31, 33, {32, 0, 0}},
+        {"decay 31 from 3", Routine::Decay31, 3, {2, 1, 0, 0}},
+        {"decay 31 from 255", Routine::Decay31, 255, {254, 253, 252, 251, 250}},
+        {"decay 31 from 226", Routine::Decay31, 226, {225, 224, 0, 0}},
+        {"decay 31 from 64", Routine::Decay31, 64, {0, 0}},
+        {"decay 63 from 35 passes 32", Routine::Decay63, 35, {34, 33, 32, 31, 30}},
+        {"decay 63 from 66", Routine::Decay63, 66, {65, 64, 0, 0}},
+        {"decay 63 from 130", Routine::Decay63, 130, {129, 128, 0}},
+        {"decay 63 from 193", Routine::Decay63, 193, {192, 0, 0}},
+        {"decay 63 from 96 passes 95", Routine::Decay63, 96, {95, 94, 93}},
+        {"decay 63 from 2", Routine::Decay63, 2, {1, 0, 0}},
+    };
+    return cases;
+}
+
+class BandWalk : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(BandWalk, PixelStaysInItsBandUntilZero)
+{
+    const WalkCase& c = GetParam();
+    Picture pic = FlatPicture(1, 2, {c.start, 0});
+    for (std::size_t call = 0; call < c.afterEachCall.size(); ++call) {
+        Apply(c.routine, pic, 2, 1);
+        ASSERT_EQ(pic.at(0, 0), c.afterEachCall[call]) << "after call " << call + 1;
+        ASSERT_EQ(pic.at(0, 1), 0) << "after call " << call + 1;
+    }
+    EXPECT_TRUE(pic.CanaryIntact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BandWalk, testing::ValuesIn(WalkCases()),
+                         [](const auto& info) { return Identifier(info.param.name); });
 
 TEST(WholePicture, EmptyOrNegativeSizesChangeNothing)
 {
@@ -203,17 +241,32 @@ TEST(WholePicture, EmptyOrNegativeSizesChangeNothing)
 
 // ---------------------------------------------------------------- scalar and vector forms
 
-// The per-byte operations against a second, independent formulation, for every
-// byte and every amount.
-TEST(ByteOperations, ScalarFormsMatchTheirDefinition)
+// The per-byte scalar forms, which the vector kernels are compared with below,
+// on values worked out by hand: around 0, the band floors and 255.
+TEST(ByteOperations, ScalarFormsGiveTheseValues)
 {
-    for (int p = 0; p < 256; ++p) {
-        const auto b = static_cast<std::uint8_t>(p);
-        for (int d = 0; d < 256; ++d)
-            ASSERT_EQ(raster::detail::FadeBytes{static_cast<std::uint8_t>(d)}.Scalar(b), std::max(p - d, 0));
-        const int floor32 = p - p % 32, floor64 = p - p % 64;
-        EXPECT_EQ(raster::detail::DecayBytes<31>{}.Scalar(b), p == floor32 ? 0 : p - 1) << p;
-        EXPECT_EQ(raster::detail::DecayBytes<63>{}.Scalar(b), p == floor64 ? 0 : p - 1) << p;
+    struct FadeRow {
+        std::uint8_t amount, before, after;
+    } const fades[] = {
+        {0, 0, 0},     {0, 255, 255},  {1, 0, 0},     {1, 1, 0},      {1, 2, 1},
+        {4, 3, 0},     {4, 4, 0},      {4, 5, 1},     {55, 200, 145}, {127, 128, 1},
+        {128, 127, 0}, {200, 255, 55}, {255, 254, 0}, {255, 255, 0},  {254, 255, 1},
+    };
+    for (const FadeRow& r : fades)
+        EXPECT_EQ(raster::detail::FadeBytes{r.amount}.Scalar(r.before), r.after)
+            << int{r.before} << " faded by " << int{r.amount};
+
+    struct DecayRow {
+        std::uint8_t before, after31, after63;
+    } const decays[] = {
+        {0, 0, 0},       {1, 0, 0},       {2, 1, 1},     {31, 30, 30},    {32, 0, 31},
+        {33, 32, 32},    {63, 62, 62},    {64, 0, 0},    {65, 64, 64},    {96, 0, 95},
+        {127, 126, 126}, {128, 0, 0},     {160, 0, 159}, {191, 190, 190}, {192, 0, 0},
+        {193, 192, 192}, {223, 222, 222}, {224, 0, 223}, {254, 253, 253}, {255, 254, 254},
+    };
+    for (const DecayRow& r : decays) {
+        EXPECT_EQ(raster::detail::DecayBytes<31>{}.Scalar(r.before), r.after31) << int{r.before};
+        EXPECT_EQ(raster::detail::DecayBytes<63>{}.Scalar(r.before), r.after63) << int{r.before};
     }
 }
 

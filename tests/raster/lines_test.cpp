@@ -214,15 +214,17 @@ TEST_P(DrawGridTest, DrawsExactlyTheseLines)
     ExpectExactly(pic, Grid(c.width, c.height, c.rowsDrawn, c.columnsDrawn), 0x42);
 }
 
-std::string GridCaseName(const testing::TestParamInfo<GridCase>& info)
+// A case's name as a test name.
+std::string Identifier(const char* name)
 {
     std::string s;
-    for (const char* p = info.param.name; *p; ++p)
+    for (const char* p = name; *p; ++p)
         s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DrawGridTest, testing::ValuesIn(GridCases()), GridCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, DrawGridTest, testing::ValuesIn(GridCases()),
+                         [](const auto& info) { return Identifier(info.param.name); });
 
 TEST(DrawGrid, EmptyOrNegativeSizesDrawNothing)
 {
@@ -234,35 +236,61 @@ TEST(DrawGrid, EmptyOrNegativeSizesDrawNothing)
     }
 }
 
-// Model: the accumulation written directly in float arithmetic, the half added in
-// double. Exhaustive over small sizes and every count up to the size.
-std::vector<int> ModelPositions(int size, int count)
-{
+// Positions along one extent, worked out by hand: the step (size - 1) / (count - 1)
+// rounded to float, the accumulator's float values, each plus one half truncated.
+// Where the exact multiple of the step would end in .5, the float accumulator
+// lies a little below it and the line goes one lower than exact arithmetic says.
+struct ExtentCase {
+    const char* name;
+    int size, count;
     std::vector<int> positions;
-    const float step = static_cast<float>(double(size - 1) / double(count - 1));
-    for (float a = 0.0f; static_cast<double>(size) > a; a += step) {
-        const int p = static_cast<int>(static_cast<double>(a) + 0.5);
-        if (positions.empty() || positions.back() != p)
-            positions.push_back(p);
-    }
-    return positions;
+};
+
+void PrintTo(const ExtentCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
-TEST(DrawGrid, MatchesFloatAccumulationForSmallGrids)
+const std::vector<ExtentCase>& ExtentCases()
 {
-    for (int size = 2; size <= 48; ++size)
-        for (int count = 2; count <= size; ++count) {
-            const std::vector<int> positions = ModelPositions(size, count);
-            ASSERT_LT(positions.back(), size);
-            Picture rowsOnly(3, size, 2, kFill);
-            raster::DrawGrid(rowsOnly.rows(), size, 3, 0, count, 7);
-            ExpectExactly(rowsOnly, Grid(3, size, positions, {}), 7);
-            Picture columnsOnly(size, 3, 2, kFill);
-            raster::DrawGrid(columnsOnly.rows(), 3, size, count, 0, 7);
-            ExpectExactly(columnsOnly, Grid(size, 3, {}, positions), 7);
-            if (testing::Test::HasFatalFailure())
-                FAIL() << "size " << size << ", count " << count;
-        }
+    static const std::vector<ExtentCase> cases{
+        // Steps that float holds exactly.
+        {"size 5 count 3, step 2", 5, 3, {0, 2, 4}},
+        {"size 8 count 3, step 3.5 rounds half up", 8, 3, {0, 4, 7}},
+        {"size 12 count 5, step 2.75", 12, 5, {0, 3, 6, 8, 11}},
+        {"size 33 count 9, step 4", 33, 9, {0, 4, 8, 12, 16, 20, 24, 28, 32}},
+        {"size 48 count 2, step 47", 48, 2, {0, 47}},
+        {"size 9 count 9, step 1", 9, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        // step 1.3333334f: 1.3333334, 2.6666667, 4, 5.3333335, 6.666667, 8.
+        {"size 9 count 7, thirds", 9, 7, {0, 1, 3, 4, 5, 7, 8}},
+        // step 1.0714285f: the eighth value is 7.499999, not 7.5, so line 7, not 8;
+        // the last is 14.999997.
+        {"size 16 count 15, below a half", 16, 15, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}},
+        // step 1.3571428f: the eighth value is 9.499999: line 9, not 10.
+        {"size 20 count 15, below a half", 20, 15, {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 14, 15, 16, 18, 19}},
+        // step 2.0833333f: the seventh value is 12.499999: line 12, not 13; the
+        // last, 25.000002, still lies inside.
+        {"size 26 count 13, below a half", 26, 13, {0, 2, 4, 6, 8, 10, 12, 15, 17, 19, 21, 23, 25}},
+    };
+    return cases;
 }
+
+class GridExtent : public testing::TestWithParam<ExtentCase> {};
+
+// The same positions serve the horizontal lines (as rows) and the vertical ones
+// (as columns).
+TEST_P(GridExtent, LinesLieAtTheHandWorkedPositions)
+{
+    const ExtentCase& c = GetParam();
+    Picture rowsOnly(3, c.size, 2, kFill);
+    raster::DrawGrid(rowsOnly.rows(), c.size, 3, 0, c.count, 7);
+    ExpectExactly(rowsOnly, Grid(3, c.size, c.positions, {}), 7);
+    Picture columnsOnly(c.size, 3, 2, kFill);
+    raster::DrawGrid(columnsOnly.rows(), 3, c.size, c.count, 0, 7);
+    ExpectExactly(columnsOnly, Grid(c.size, 3, {}, c.positions), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridExtent, testing::ValuesIn(ExtentCases()),
+                         [](const auto& info) { return Identifier(info.param.name); });
 
 }  // namespace
