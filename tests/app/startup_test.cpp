@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <xcb/xcb.h>
 
 #include "app/form1.h"
 #include "app/step_signal.h"
@@ -16,6 +21,33 @@
 namespace {
 
 using namespace gui_test;
+
+// A property of an X window as 32-bit items, read over a connection of the
+// test's own; empty when the window does not have it.
+std::vector<std::uint32_t> WindowProperty(WId window, const char* name)
+{
+    std::vector<std::uint32_t> items;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_intern_atom_cookie_t atomCookie =
+            xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, atomCookie, nullptr);
+        if (atom != nullptr && atom->atom != XCB_ATOM_NONE) {
+            const xcb_get_property_cookie_t cookie =
+                xcb_get_property(connection, 0, static_cast<xcb_window_t>(window), atom->atom,
+                                 XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+            if (reply != nullptr && reply->format == 32) {
+                const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+                items.assign(values, values + xcb_get_property_value_length(reply) / 4);
+            }
+            std::free(reply);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(connection);
+    return items;
+}
 
 class StartUp : public GuiTest {
 protected:
@@ -142,10 +174,25 @@ TEST_F(StartUp, WindowIsCentredFixedSizeAndCannotBeMaximised)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
-    window->resize(900, 700);
-    window->showMaximized();
-    test_support::DeliverPendingEvents();  // what the requests were going to change has changed
-    EXPECT_EQ(window->size(), QSize(688, 496));
+    // What a window manager reads: minimum and maximum size equal, so it can neither
+    // resize nor maximise the window, and no maximise function or button.
+    const std::vector<std::uint32_t> hints = WindowProperty(window->winId(), "WM_NORMAL_HINTS");
+    ASSERT_GE(hints.size(), 9u) << "no size hints on the window";
+    constexpr std::uint32_t kMinSize = 1u << 4, kMaxSize = 1u << 5;
+    EXPECT_EQ(hints[0] & (kMinSize | kMaxSize), kMinSize | kMaxSize) << "flags " << hints[0];
+    EXPECT_EQ(hints[5], 688u);  // minimum width
+    EXPECT_EQ(hints[6], 496u);  // minimum height
+    EXPECT_EQ(hints[7], 688u);  // maximum width
+    EXPECT_EQ(hints[8], 496u);  // maximum height
+    // The functions and decorations it offers leave out maximising.
+    const std::vector<std::uint32_t> motif = WindowProperty(window->winId(), "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u) << "no function and decoration hints on the window";
+    constexpr std::uint32_t kFunctionsGiven = 1u << 0, kDecorationsGiven = 1u << 1;
+    constexpr std::uint32_t kAllFunctions = 1u << 0, kMaximiseFunction = 1u << 4;
+    constexpr std::uint32_t kAllDecorations = 1u << 0, kMaximiseDecoration = 1u << 6;
+    EXPECT_EQ(motif[0] & (kFunctionsGiven | kDecorationsGiven), kFunctionsGiven | kDecorationsGiven);
+    EXPECT_EQ(motif[1] & (kAllFunctions | kMaximiseFunction), 0u) << "functions " << motif[1];
+    EXPECT_EQ(motif[2] & (kAllDecorations | kMaximiseDecoration), 0u) << "decorations " << motif[2];
 }
 
 TEST_F(StartUp, ImageControlSitsAt60By40WithSize600By400)

@@ -2,6 +2,7 @@
 // registration, and what its canvas shows.
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <cstring>
 
@@ -176,18 +177,40 @@ TEST_F(XImage3, RowTableMadeAfterAssignPaletteStaysValid)
     EXPECT_EQ(image.Bmp[0]->ScanLine(0)[15], 9);
 }
 
-// Destroying the component releases everything (the leak checker of the
-// sanitizer build watches this), also with a draw still pending on its canvas.
-TEST_F(XImage3, DestructionReleasesSizedAndUnsizedBitmaps)
+// A draw pending on the canvas refers to a bitmap: when that bitmap goes, the
+// copy is finished first, so the picture keeps what was drawn.
+TEST_F(XImage3, PendingDrawIsFinishedWhenItsBitmapIsDestroyed)
+{
+    TXImage3 image(nullptr, 2);
+    image.SetBounds(0, 0, 8, 2);
+    image.Pal[4 * 3 + 1] = 255;  // entry 3 green
+    image.AssignPalette(1);
+    image.ResizeBmp(1, 8, 2);
+    image.Rows[1].data()[1][2] = 3;  // top row, column 2
+    image.Canvas()->Draw(0, 0, image.Bmp[1].get());
+    image.Bmp[1].reset();
+    const QImage shown = vcl_testing::WidgetOf(image)->grab().toImage();
+    EXPECT_EQ(shown.pixel(2, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(shown.pixel(3, 0), qRgb(0, 0, 0));
+}
+
+// Destroying the component, also with a draw still pending on its canvas and
+// a repaint asked for, ends its widget; the event loop runs on without it (the
+// leak checker of the sanitizer build watches the rest).
+TEST_F(XImage3, DestructionWithADrawPendingEndsTheWidget)
 {
     auto image = std::make_unique<TXImage3>(nullptr, 4);
-    image->SetWidth(16);
-    image->SetHeight(8);
+    image->SetBounds(0, 0, 16, 8);
     image->ResizeBmp(0, 16, 8);
     image->AssignPalette(1);
+    QWidget* widget = vcl_testing::WidgetOf(*image);
+    widget->show();
+    ASSERT_TRUE(test_support::WaitExposed(widget));
+    const QPointer<QWidget> watched(widget);
     image->Canvas()->Draw(0, 0, image->Bmp[0].get());
     image.reset();
-    SUCCEED();
+    EXPECT_TRUE(watched.isNull()) << "the widget outlived its control";
+    test_support::DeliverPendingEvents();  // a repaint or timer left behind would run here
 }
 
 TEST_F(XImage3, DrawShowsThePictureThroughTheBitmapsPalette)
