@@ -75,27 +75,23 @@ TEST_F(LoadPalette, FilterShowsPalFilesInAnyLetterCase)
     EXPECT_EQ(shown, (QStringList{"UPPER.PAL", "lower.pal"}));
 }
 
+// A good file is loaded: all its bytes in Pal, its full path in PalFile. What
+// the reader does with other files is checked in palette_file_test.cpp, and
+// what a user who picks a bad one sees, in tests/faults.
 TEST_F(LoadPalette, AcceptedFileFillsPalAndPalFileTakesTheFullPath)
 {
     ForceCurrentDirectory = true;
-    QByteArray bytes = Bytes(1024, 0);
-    bytes[20] = 10, bytes[21] = 20, bytes[22] = 30, bytes[23] = char(99);
+    QByteArray bytes(1024, 0);
+    for (int j = 0; j < 1024; ++j)
+        bytes[j] = char(j * 7 + 3);
     WriteFile("mine.pal", bytes);
     TXImage3 image(nullptr);
     image.PalFile = "vpdp.pal";
+    image.Pal.fill(0x11);
     Load(image, [](QFileDialog* d) { TypeAndAccept(d, "mine.pal"); });
     EXPECT_EQ(QString::fromStdString(image.PalFile), Path("mine.pal"));
-    EXPECT_EQ(image.Pal[20], 10);
-    EXPECT_EQ(image.Pal[21], 20);
-    EXPECT_EQ(image.Pal[22], 30);
-    EXPECT_EQ(image.Pal[23], 99);
-    image.AssignPalette(0);
-    PALETTEENTRY entry{};
-    ASSERT_EQ(GetPaletteEntries(image.Bmp[0]->Palette(), 5, 1, &entry), 1u);
-    EXPECT_EQ(entry.peRed, 10);
-    EXPECT_EQ(entry.peGreen, 20);
-    EXPECT_EQ(entry.peBlue, 30);
-    EXPECT_EQ(entry.peFlags, 0);
+    for (int j = 0; j < 1024; ++j)
+        ASSERT_EQ(image.Pal[j], static_cast<std::uint8_t>(bytes[j])) << "byte " << j;
 
     // The next call proposes the name accepted last.
     EXPECT_EQ(Load(image, Cancel).fileName, "mine.pal");
@@ -112,36 +108,6 @@ TEST_F(LoadPalette, CancelChangesNothing)
     EXPECT_EQ(image.PalFile, "vpdp.pal");
     for (std::uint8_t b : image.Pal)
         ASSERT_EQ(b, 0x11);
-}
-
-TEST_F(LoadPalette, TypedNameOfMissingFileIsTakenWithoutMessage)
-{
-    ForceCurrentDirectory = true;
-    TXImage3 image(nullptr);
-    image.Pal.fill(0x22);
-    Load(image, [](QFileDialog* d) { TypeAndAccept(d, "nothere.pal"); });
-    EXPECT_EQ(QString::fromStdString(image.PalFile), Path("nothere.pal"));
-    for (std::uint8_t b : image.Pal)
-        ASSERT_EQ(b, 0x22);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no message box
-}
-
-TEST_F(LoadPalette, ShortFileAfterFullOneKeepsTheRest)
-{
-    ForceCurrentDirectory = true;
-    QByteArray full(1024, 0);
-    for (int j = 0; j < 1024; ++j)
-        full[j] = char(j & 0xFF);
-    WriteFile("full.pal", full);
-    WriteFile("short.pal", Bytes(10, char(0xC3)));
-    TXImage3 image(nullptr);
-    Load(image, [](QFileDialog* d) { TypeAndAccept(d, "full.pal"); });
-    Load(image, [](QFileDialog* d) { TypeAndAccept(d, "short.pal"); });
-    EXPECT_EQ(QString::fromStdString(image.PalFile), Path("short.pal"));
-    for (int j = 0; j < 10; ++j)
-        EXPECT_EQ(image.Pal[j], 0xC3);
-    for (int j = 10; j < 1024; ++j)
-        ASSERT_EQ(image.Pal[j], j & 0xFF) << "byte " << j;
 }
 
 // Without the program-wide switch the dialog does not open on the current

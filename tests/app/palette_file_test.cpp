@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -14,13 +17,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A name made of letters, digits and underscores only.
+std::string CaseName(const char* name)
+{
+    std::string s;
+    for (const char* p = name; *p; ++p)
+        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return s;
+}
+
 class PaletteFile : public ::testing::Test {
 public:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
                ("palette_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                "_" + CaseName(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -50,57 +62,89 @@ PaletteSource Filled(std::uint8_t value)
     return pal;
 }
 
-TEST_F(PaletteFile, FullFileLandsByteForByte)
+// What Pal holds before a file is read: a pattern unlike every file's bytes below,
+// so that a byte left alone and a byte read can be told apart.
+PaletteSource Earlier()
 {
-    const auto bytes = Ramp(1024, 7);
-    PaletteSource pal{};
-    ReadPaletteFile(Write("full.pal", bytes), pal);
-    for (std::size_t j = 0; j < 1024; ++j)
-        ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
+    PaletteSource pal;
+    for (std::size_t j = 0; j < pal.size(); ++j)
+        pal[j] = static_cast<std::uint8_t>(j * 7 + 200);
+    return pal;
 }
 
-TEST_F(PaletteFile, BytesTwentyToTwentyThreeAreEntryFive)
+// Bytes that no byte of Earlier() equals at the same place.
+std::vector<std::uint8_t> UnlikeEarlier(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t j = 0; j < size; ++j)
+        bytes[j] = static_cast<std::uint8_t>(j * 7 + 201);
+    return bytes;
+}
+
+// Bytes 20 .. 23 (entry 5) set, the rest 0.
+std::vector<std::uint8_t> EntryFive()
 {
     std::vector<std::uint8_t> bytes(1024, 0);
     bytes[20] = 10;
     bytes[21] = 20;
     bytes[22] = 30;
     bytes[23] = 99;
-    PaletteSource pal = Filled(0xEE);
-    ReadPaletteFile(Write("entry5.pal", bytes), pal);
-    EXPECT_EQ(pal[20], 10);
-    EXPECT_EQ(pal[21], 20);
-    EXPECT_EQ(pal[22], 30);
-    EXPECT_EQ(pal[23], 99);
-    EXPECT_EQ(pal[19], 0);
-    EXPECT_EQ(pal[24], 0);
+    return bytes;
 }
 
-// No line-end translation and no end-of-file character.
-TEST_F(PaletteFile, CarriageReturnLineFeedAndTwentySixPassUnchanged)
+// Line ends and the old end-of-file character, which a text-mode reader would
+// change or stop at.
+std::vector<std::uint8_t> LineEnds()
 {
-    std::vector<std::uint8_t> bytes(1024);
     constexpr std::uint8_t kPattern[] = {13, 10, 26, 10, 13, 0, 255, 26};
+    std::vector<std::uint8_t> bytes(1024);
     for (std::size_t j = 0; j < bytes.size(); ++j)
         bytes[j] = kPattern[j % std::size(kPattern)];
-    PaletteSource pal{};
-    ReadPaletteFile(Write("crlf.pal", bytes), pal);
-    for (std::size_t j = 0; j < 1024; ++j)
-        ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
+    return bytes;
 }
 
-TEST_F(PaletteFile, ShortFileAfterFullOneFillsOnlyTheStart)
+struct ContentCase {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    std::size_t bytesRead;  // the first bytesRead bytes of the file land in Pal[0 ..]
+};
+
+void PrintTo(const ContentCase& c, std::ostream* os)
 {
-    const auto full = Ramp(1024, 0);
-    const auto small = std::vector<std::uint8_t>(10, 0xA5);
-    PaletteSource pal{};
-    ReadPaletteFile(Write("full.pal", full), pal);
-    ReadPaletteFile(Write("short.pal", small), pal);
-    for (std::size_t j = 0; j < 10; ++j)
-        EXPECT_EQ(pal[j], 0xA5) << "byte " << j;
-    for (std::size_t j = 10; j < 1024; ++j)
-        ASSERT_EQ(pal[j], full[j]) << "byte " << j;
+    *os << c.name;
 }
+
+// Pal after reading: the file's first bytesRead bytes, then Earlier() unchanged.
+const std::vector<ContentCase>& ContentCases()
+{
+    static const std::vector<ContentCase> cases{
+        {"empty file", {}, 0},
+        {"1 byte", UnlikeEarlier(1), 1},
+        {"10 bytes", UnlikeEarlier(10), 10},
+        {"1023 bytes", UnlikeEarlier(1023), 1023},
+        {"1024 bytes", Ramp(1024, 7), 1024},
+        {"1025 bytes", UnlikeEarlier(1025), 1024},
+        {"5000 bytes", UnlikeEarlier(5000), 1024},
+        {"bytes 20 to 23 are entry 5, its fourth byte too", EntryFive(), 1024},
+        {"carriage return, line feed and 26 pass unchanged", LineEnds(), 1024},
+    };
+    return cases;
+}
+
+class PaletteFileContent : public PaletteFile, public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(PaletteFileContent, FirstBytesLandInPlaceAndTheRestStays)
+{
+    const ContentCase& c = GetParam();
+    PaletteSource pal = Earlier();
+    ReadPaletteFile(Write("file.pal", c.file), pal);
+    const PaletteSource earlier = Earlier();
+    for (std::size_t j = 0; j < kPaletteBytes; ++j)
+        ASSERT_EQ(pal[j], j < c.bytesRead ? c.file[j] : earlier[j]) << "byte " << j;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaletteFileContent, ::testing::ValuesIn(ContentCases()),
+                         [](const auto& info) { return CaseName(info.param.name); });
 
 struct UnreadableCase {
     const char* name;
@@ -116,7 +160,6 @@ TEST_F(PaletteFile, NamesThatGiveNoBytesLeavePalUnchanged)
              fs::create_directory(t.dir_ / "folder.pal");
              return (t.dir_ / "folder.pal").string();
          }},
-        {"empty file", [](PaletteFile& t) { return t.Write("empty.pal", {}); }},
         {"empty name", [](PaletteFile&) { return std::string(); }},
     };
     for (const auto& c : cases) {
@@ -125,17 +168,6 @@ TEST_F(PaletteFile, NamesThatGiveNoBytesLeavePalUnchanged)
         ReadPaletteFile(c.make(*this), pal);
         EXPECT_EQ(pal, Filled(0x3C));
     }
-}
-
-TEST_F(PaletteFile, LongerFileUsesOnlyTheFirst1024Bytes)
-{
-    std::vector<std::uint8_t> bytes(5000, 0xFF);
-    for (std::size_t j = 0; j < 1024; ++j)
-        bytes[j] = static_cast<std::uint8_t>(j * 31);
-    PaletteSource pal{};
-    ReadPaletteFile(Write("long.pal", bytes), pal);
-    for (std::size_t j = 0; j < 1024; ++j)
-        ASSERT_EQ(pal[j], bytes[j]) << "byte " << j;
 }
 
 TEST(PaletteBytes, ReadsNoFurtherThanByte1024)

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,99 +75,75 @@ enum class Outcome {
     Cancelled,  // the dialog does not accept the name; PalFile and Pal unchanged
 };
 
+// What stands at the typed name.
+enum class Kind {
+    File,          // a file of `length` bytes
+    SparseFile,    // `length` bytes, then a hole up to 100 MB
+    Folder,        // a folder
+    Nothing,       // nothing at all
+    LinkToFile,    // a symbolic link to a file of `length` bytes
+    DanglingLink,  // a symbolic link to nothing
+};
+
+// One input typed into the dialog. A file's bytes are Pattern(length, seed), of
+// which the reader keeps the first 1024. What the reader does with files of every
+// length is checked in palette_file_test.cpp; these are the inputs whose way
+// through the dialog and LoadPalette to the user is the question here.
 struct BadInput {
     const char* name;
-    // Makes the input in `dir`; returns the name to type and the bytes a reader of
-    // it gets (only the first 1024 count).
-    std::function<QString(const QDir& dir, QByteArray& content)> make;
+    Kind kind;
+    const char* fileName;  // UTF-8
+    qsizetype length;
+    int seed;
     Outcome outcome;
 };
 
-const std::vector<BadInput>& BadInputs()
+// Names the case in test listings.
+void PrintTo(const BadInput& input, std::ostream* os)
 {
-    static const std::vector<BadInput> inputs = {
-        {"empty file",
-         [](const QDir& d, QByteArray& c) {
-             c = {};
-             WriteFile(d.filePath("empty.pal"), c);
-             return d.filePath("empty.pal");
-         },
-         Outcome::Read},
-        {"1 byte",
-         [](const QDir& d, QByteArray& c) {
-             c = Pattern(1, 9);
-             WriteFile(d.filePath("one.pal"), c);
-             return d.filePath("one.pal");
-         },
-         Outcome::Read},
-        {"1023 bytes",
-         [](const QDir& d, QByteArray& c) {
-             c = Pattern(1023, 1);
-             WriteFile(d.filePath("short.pal"), c);
-             return d.filePath("short.pal");
-         },
-         Outcome::Read},
-        {"1024 bytes",
-         [](const QDir& d, QByteArray& c) {
-             c = Pattern(1024, 2);
-             WriteFile(d.filePath("exact.pal"), c);
-             return d.filePath("exact.pal");
-         },
-         Outcome::Read},
-        {"1025 bytes",
-         [](const QDir& d, QByteArray& c) {
-             c = Pattern(1025, 3);
-             WriteFile(d.filePath("long.pal"), c);
-             return d.filePath("long.pal");
-         },
-         Outcome::Read},
-        {"100 MB file (sparse)",
-         [](const QDir& d, QByteArray& c) {
-             c = Pattern(4096, 4);
-             QString path = d.filePath("huge.pal");
-             WriteFile(path, c);
-             EXPECT_EQ(truncate(QFile::encodeName(path).constData(), 100LL * 1024 * 1024), 0);
-             return path;
-         },
-         Outcome::Read},
-        {"a folder",
-         [](const QDir& d, QByteArray& c) {
-             c = {};
-             d.mkdir("folder.pal");
-             return d.filePath("folder.pal");
-         },
-         Outcome::Cancelled},
-        {"a name that does not exist",
-         [](const QDir& d, QByteArray& c) {
-             c = {};
-             return d.filePath("missing.pal");
-         },
-         Outcome::Unopened},
-        {"spaces and non-ASCII in the name",
-         [](const QDir& d, QByteArray& c) {
-             c = Pattern(1024, 5);
-             QString path = d.filePath(QString::fromUtf8("my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal"));
-             WriteFile(path, c);
-             return path;
-         },
-         Outcome::Read},
-        {"symbolic link to a file",
-         [](const QDir& d, QByteArray& c) {
-             c = Pattern(1024, 6);
-             WriteFile(d.filePath("target.pal"), c);
-             QFile::link(d.filePath("target.pal"), d.filePath("link.pal"));
-             return d.filePath("link.pal");
-         },
-         Outcome::Read},
-        {"dangling symbolic link",
-         [](const QDir& d, QByteArray& c) {
-             c = {};
-             QFile::link(d.filePath("gone.pal"), d.filePath("dangling.pal"));
-             return d.filePath("dangling.pal");
-         },
-         Outcome::Unopened},
-    };
-    return inputs;
+    *os << input.name;
+}
+
+const BadInput kBadInputs[] = {
+    {"100 MB file (sparse)", Kind::SparseFile, "huge.pal", 4096, 4, Outcome::Read},
+    {"a folder", Kind::Folder, "folder.pal", 0, 0, Outcome::Cancelled},
+    {"a name that does not exist", Kind::Nothing, "missing.pal", 0, 0, Outcome::Unopened},
+    {"spaces and non-ASCII in the name", Kind::File, "my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal", 1024, 5,
+     Outcome::Read},
+    {"symbolic link to a file", Kind::LinkToFile, "link.pal", 1024, 6, Outcome::Read},
+    {"dangling symbolic link", Kind::DanglingLink, "dangling.pal", 0, 0, Outcome::Unopened},
+};
+
+// Makes the input in dir; returns the path to type and sets content to the bytes
+// a reader of it gets.
+QString Make(const BadInput& input, const QDir& dir, QByteArray& content)
+{
+    const QString path = dir.filePath(QString::fromUtf8(input.fileName));
+    content = input.kind == Kind::Folder || input.kind == Kind::Nothing || input.kind == Kind::DanglingLink
+                  ? QByteArray()
+                  : Pattern(input.length, input.seed);
+    switch (input.kind) {
+    case Kind::File:
+        WriteFile(path, content);
+        break;
+    case Kind::SparseFile:
+        WriteFile(path, content);
+        EXPECT_EQ(truncate(QFile::encodeName(path).constData(), 100LL * 1024 * 1024), 0);
+        break;
+    case Kind::Folder:
+        EXPECT_TRUE(dir.mkdir(QString::fromUtf8(input.fileName)));
+        break;
+    case Kind::Nothing:
+        break;
+    case Kind::LinkToFile:
+        WriteFile(dir.filePath("target.pal"), content);
+        EXPECT_TRUE(QFile::link(dir.filePath("target.pal"), path));
+        break;
+    case Kind::DanglingLink:
+        EXPECT_TRUE(QFile::link(dir.filePath("gone.pal"), path));
+        break;
+    }
+    return path;
 }
 
 class BadPalette : public ::testing::TestWithParam<BadInput> {};
@@ -178,7 +154,7 @@ TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QByteArray content;
-    const QString typed = input.make(QDir(dir.path()), content);
+    const QString typed = Make(input, QDir(dir.path()), content);
 
     TXImage3 image(nullptr);
     for (std::size_t j = 0; j < image.Pal.size(); ++j)
@@ -232,19 +208,7 @@ TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
     std::printf("RELIABILITY bad_palette_case %s\n", input.name);
 }
 
-// The file-level reader on a folder (which the dialog will not hand over).
-TEST(BadPaletteReader, FolderLeavesPalUnchanged)
-{
-    QTemporaryDir dir;
-    PaletteSource pal;
-    pal.fill(0x5A);
-    ReadPaletteFile(Ansi(dir.path()), pal);
-    for (const std::uint8_t b : pal)
-        ASSERT_EQ(b, 0x5A);
-    std::printf("RELIABILITY bad_palette_case folder, read directly\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, BadPalette, ::testing::ValuesIn(BadInputs()),
+INSTANTIATE_TEST_SUITE_P(Inputs, BadPalette, ::testing::ValuesIn(kBadInputs),
                          [](const ::testing::TestParamInfo<BadInput>& info) {
                              std::string name;
                              for (const char c : std::string(info.param.name))
