@@ -105,13 +105,15 @@ void PrintTo(const BadInput& input, std::ostream* os)
 }
 
 const BadInput kBadInputs[] = {
-    {"100 MB file (sparse)", Kind::SparseFile, "huge.pal", 4096, 4, Outcome::Read},
     {"a folder", Kind::Folder, "folder.pal", 0, 0, Outcome::Cancelled},
     {"a name that does not exist", Kind::Nothing, "missing.pal", 0, 0, Outcome::Unopened},
     {"spaces and non-ASCII in the name", Kind::File, "my pal\xC3\xA9tte \xE8\x89\xB2 \xC3\xBC.pal", 1024, 5,
      Outcome::Read},
     {"symbolic link to a file", Kind::LinkToFile, "link.pal", 1024, 6, Outcome::Read},
     {"dangling symbolic link", Kind::DanglingLink, "dangling.pal", 0, 0, Outcome::Unopened},
+    // Not first: the dialog's first showing takes memory of its own, which would be
+    // counted against the reading of this file.
+    {"100 MB file (sparse)", Kind::SparseFile, "huge.pal", 4096, 4, Outcome::Read},
 };
 
 // Makes the input in dir; returns the path to type and sets content to the bytes
