@@ -120,7 +120,7 @@ const BadInput kBadInputs[] = {
 // a reader of it gets.
 QString Make(const BadInput& input, const QDir& dir, QByteArray& content)
 {
-    const QString path = dir.filePath(QString::fromUtf8(input.fileName));
+    QString path = dir.filePath(QString::fromUtf8(input.fileName));
     content = input.kind == Kind::Folder || input.kind == Kind::Nothing || input.kind == Kind::DanglingLink
                   ? QByteArray()
                   : Pattern(input.length, input.seed);
