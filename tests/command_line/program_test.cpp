@@ -15,7 +15,8 @@
 
 #include "app/step_signal.h"
 #include "app/sweep/sweep.h"
-#include "process.h"
+#include "support/distinct_palette.h"
+#include "support/process.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
 std::vector<std::string> Listing(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -58,27 +64,6 @@ std::vector<std::string> Listing(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// A palette whose 256 colours all differ: entry i is (i, 255 - i, 90). Start-up
-// makes entry 1 dark green, (0, 128, 0), which differs from all of them.
-std::vector<std::uint8_t> DistinctPalette()
-{
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 90, 0});
-    return bytes;
-}
-
-// The palette index of a colour of DistinctPalette as start-up sets it; -1 for any other colour.
-int IndexOf(QRgb colour)
-{
-    const int r = qRed(colour), g = qGreen(colour), b = qBlue(colour);
-    if (r == 0 && g == 128 && b == 0)
-        return 1;
-    if (b == 90 && g == 255 - r && r != 1)
-        return r;
-    return -1;
 }
 
 // What `sweeps` sweeps from the start state draw on an empty picture, by the
@@ -238,7 +223,7 @@ TEST_F(ProgramTest, AQtPlatformChosenByTheUserIsLeftToTheToolkit)
 TEST_F(ProgramTest, RenderDrawsTheSweepsThroughThePaletteWithEntryOneDarkGreen)
 {
     constexpr int kSweeps = 300;  // nine fades by 2 among them
-    WriteBytes(dir_ / "distinct.pal", DistinctPalette());
+    WriteBytes(dir_ / "distinct.pal", Bytes(test_support::DistinctPalette()));
     const process::Result result =
         Varnello({"--render", (dir_ / "out.png").string(), "--sweeps", std::to_string(kSweeps), "--palette",
                   (dir_ / "distinct.pal").string()});
@@ -256,7 +241,8 @@ TEST_F(ProgramTest, RenderDrawsTheSweepsThroughThePaletteWithEntryOneDarkGreen)
         for (int x = 0; x < kWidth; ++x) {
             const int want = expected[static_cast<std::size_t>(y) * kWidth + x];
             lit += want > 1;
-            ASSERT_EQ(IndexOf(image.pixel(x, y)), want) << "(" << x << ", " << y << ") from the top";
+            ASSERT_EQ(test_support::DistinctIndex(image.pixel(x, y)), want)
+                << "(" << x << ", " << y << ") from the top";
         }
     EXPECT_GT(lit, 1000) << "the sweeps should show";
 }
@@ -369,7 +355,7 @@ const RenderFailure kRenderFailures[] = {
      }},
     {"PaletteUnreadable", "Permission denied",
      [](const fs::path& dir, process::Options& options) -> std::vector<std::string> {
-         WriteBytes(dir / "secret.pal", DistinctPalette());
+         WriteBytes(dir / "secret.pal", Bytes(test_support::DistinctPalette()));
          fs::permissions(dir / "secret.pal", fs::perms::none);
          options.respectFilePermissions = true;
          return {(dir / "out.png").string(), "--sweeps", "50", "--palette", (dir / "secret.pal").string()};

@@ -5,7 +5,7 @@
 #   --cpack BUILD_DIR    build the Debian package with CPack, then as --deb
 #   --deb FILE           unpack the package into a scratch root (dpkg-deb -x)
 #   --installed PREFIX   already installed there (say /usr, by apt-get)
-#   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/app/send_close)
+#   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/support/send_close)
 #   --probe PROGRAM      tells what the window's picture shows (tests/support/window_picture)
 #
 # Checks the installed files, --version and --render without a display (the
