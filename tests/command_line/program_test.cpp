@@ -16,7 +16,9 @@
 #include "app/step_signal.h"
 #include "app/sweep/sweep.h"
 #include "support/distinct_palette.h"
+#include "support/folder_listing.h"
 #include "support/process.h"
+#include "support/swept_picture.h"
 
 namespace {
 
@@ -57,34 +59,18 @@ std::vector<std::uint8_t> Bytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
-std::vector<std::string> Listing(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test_support::Listing;
 
-// What `sweeps` sweeps from the start state draw on an empty picture, by the
-// sweep computation on its own; top row first, as a PNG holds it.
+// What `sweeps` sweeps from the start state draw on an empty picture; top row
+// first, as a PNG holds it.
 std::vector<int> ExpectedIndices(int sweeps)
 {
-    BuildStepSignal();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    std::vector<std::uint8_t*> rows(kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * kWidth;
-    const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
-    sweep::GaussianSource deviates;
-    std::int32_t count = 0;
-    for (int i = 0; i < sweeps; ++i)
-        plotter.DrawSweep(rows.data(), deviates, count);
+    const std::vector<std::uint8_t> pixels = test_support::SweptPicture(sweeps);
     std::vector<int> topFirst;
     topFirst.reserve(pixels.size());
     for (int y = kHeight - 1; y >= 0; --y)
         for (int x = 0; x < kWidth; ++x)
-            topFirst.push_back(rows[static_cast<std::size_t>(y)][x]);
+            topFirst.push_back(pixels[static_cast<std::size_t>(y) * kWidth + x]);
     return topFirst;
 }
 

@@ -37,15 +37,6 @@ std::string Difference(const QImage& a, const QImage& b)
     return {};
 }
 
-std::vector<std::string> Listing(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // ---- ScopedVariable ----
 
 ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name_(name)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/distinct_palette.h"
+#include "support/folder_listing.h"
 #include "support/grid.h"
 #include "support/gui_test.h"
 #include "support/pump_counter.h"
@@ -41,8 +42,7 @@ using test_support::OnGrid;
 QImage AsRgb(const QImage& image);
 // Where two pictures first differ, for a failure message; empty when they are equal.
 std::string Difference(const QImage& a, const QImage& b);
-// The names in a folder, sorted.
-std::vector<std::string> Listing(const fs::path& folder);
+using test_support::Listing;
 
 // Sets an environment variable for the life of the object.
 class ScopedVariable {

@@ -38,6 +38,7 @@
 #include "support/paint_counter.h"
 #include "support/pump_counter.h"
 #include "support/wait.h"
+#include "support/swept_picture.h"
 #include "support/x11_client.h"
 #include "platform/testing.h"
 
@@ -519,17 +520,7 @@ private:
 TEST_F(SweepProgramTest, TwoProgramRunsDrawTheSameSweeps)
 {
     constexpr int kSweeps = 300;
-    // What K sweeps from the start state draw on an empty picture.
-    BuildStepSignal();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    std::vector<std::uint8_t*> rows(kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * kWidth;
-    const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
-    sweep::GaussianSource deviates;
-    std::int32_t count = 0;
-    for (int i = 0; i < kSweeps; ++i)
-        plotter.DrawSweep(rows.data(), deviates, count);
+    const std::vector<std::uint8_t> pixels = test_support::SweptPicture(kSweeps);
     char expected[32];
     std::snprintf(expected, sizeof expected, "PICTURE %016llx",
                   static_cast<unsigned long long>(Fnv1a(pixels.data(), pixels.size())));
