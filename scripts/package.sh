@@ -38,9 +38,10 @@ lintian --fail-on error,warning --info --display-experimental --pedantic "$deb"
 
 # The closer and the picture probe of the desktop-launch check, built on their
 # own: the package build leaves the tests out.
-c++ -std=c++20 -O2 -Wall -Wextra tests/app/send_close.cpp -lX11 -o "$build/send_close"
-c++ -std=c++20 -O2 -Wall -Wextra -Itests tests/support/window_picture.cpp tests/support/x11_client.cpp \
-  $(pkg-config --cflags --libs xcb) -o "$build/window_picture"
+for tool in send_close window_picture; do
+  c++ -std=c++20 -O2 -Wall -Wextra -Itests "tests/support/$tool.cpp" tests/support/x11_client.cpp \
+    $(pkg-config --cflags --libs xcb) -o "$build/$tool"
+done
 launch_tools=(--closer "$build/send_close" --probe "$build/window_picture")
 bash tests/install/desktop_launch.sh "${launch_tools[@]}" --deb "$deb"
 

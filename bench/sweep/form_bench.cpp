@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
+#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +13,8 @@
 #include "app/sweep_loop.h"
 #include "app/sweep_rate.h"
 #include "platform/testing.h"
+#include "support/file_dialog.h"
+#include "support/paint_counter.h"
 
 namespace {
 
@@ -38,14 +40,10 @@ double ProcessCpuSeconds()
 bool StartForm()
 {
     // The palette dialog comes up during start-up: cancel it once it shows.
-    QTimer dialogCloser;
-    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-            QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    dialogCloser.start(20);
+    const auto cancelled = test_support::WhenModal<QFileDialog>(test_support::Cancel);
     Application->CreateForm(Form1);
-    dialogCloser.stop();
+    if (!*cancelled)
+        return false;
     Form1->Show();
     return QTest::qWaitForWindowExposed(vcl_testing::WidgetOf(*Form1), 30000);
 }
@@ -54,20 +52,6 @@ bool HasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    long count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -84,8 +68,7 @@ FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
         return figures;
     }
 
-    PaintCounter paints;
-    vcl_testing::WidgetOf(*Form1->xmg)->installEventFilter(&paints);
+    const test_support::PaintCounter paints(vcl_testing::WidgetOf(*Form1->xmg));
     QElapsedTimer wall;
     double cpuStart = 0;
     double processCpuStart = 0;
@@ -95,7 +78,7 @@ FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
         figures.cpuSeconds = ThreadCpuSeconds() - cpuStart;
         figures.processCpuSeconds = ProcessCpuSeconds() - processCpuStart;
         figures.sweeps = SweepCount;
-        figures.frames = paints.count;
+        figures.frames = paints.count();
         QTest::mouseClick(vcl_testing::WidgetOf(*Form1->Button2), Qt::LeftButton);
     });
     wall.start();
@@ -103,7 +86,6 @@ FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
     processCpuStart = ProcessCpuSeconds();
     QTest::mouseClick(vcl_testing::WidgetOf(*Form1->Button1),
                       Qt::LeftButton);  // returns once Stop has ended Run
-    vcl_testing::WidgetOf(*Form1->xmg)->removeEventFilter(&paints);
     figures.ran = true;
     SweepRate = 0;
     Form1 = nullptr;  // destroyed with the application object
@@ -123,8 +105,7 @@ DrawPaceFigures DrawPictureForSeconds(double seconds)
         return figures;
     }
     TXImage3& image = *Form1->xmg;
-    PaintCounter paints;
-    vcl_testing::WidgetOf(image)->installEventFilter(&paints);
+    const test_support::PaintCounter paints(vcl_testing::WidgetOf(image));
     QElapsedTimer wall;
     wall.start();
     const auto span = static_cast<qint64>(seconds * 1e9);
@@ -136,9 +117,8 @@ DrawPaceFigures DrawPictureForSeconds(double seconds)
         ++draws;
     }
     figures.wallSeconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
-    figures.paints = paints.count;
+    figures.paints = paints.count();
     figures.draws = draws;
-    vcl_testing::WidgetOf(image)->removeEventFilter(&paints);
     figures.ran = true;
     Form1 = nullptr;  // destroyed with the application object
     return figures;

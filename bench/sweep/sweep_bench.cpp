@@ -27,7 +27,7 @@
 #include "app/sweep/deviate_paths.h"
 #include "app/sweep/gaussian.h"
 #include "app/sweep/sweep.h"
-#include "bench/sweep/scalar_sweep.h"
+#include "support/reference_sweep.h"
 #include "raster/raster.h"
 
 #ifdef VARNELLO_FORM_BENCH
@@ -165,10 +165,10 @@ void BM_SweepScalar(benchmark::State& state)
 {
     BuildStepSignal();
     BenchPicture pic;
-    scalarsweep::PerCallGaussian deviates(sweep::GaussianSource::StartGenerator());
+    reference_sweep::PerCallGaussian deviates(sweep::GaussianSource::StartGenerator());
     int count = 0;
     for (auto _ : state) {
-        scalarsweep::Sweep(pic.rows(), StepSignal.data(), deviates, count);
+        reference_sweep::Sweep(pic.rows(), StepSignal.data(), deviates, count);
         benchmark::ClobberMemory();
     }
 }
@@ -205,7 +205,7 @@ BENCHMARK(BM_Deviates600InOneBatch)->DenseRange(0, 2);
 
 void BM_Deviates600PerCall(benchmark::State& state)
 {
-    scalarsweep::PerCallGaussian deviates(sweep::GaussianSource::StartGenerator());
+    reference_sweep::PerCallGaussian deviates(sweep::GaussianSource::StartGenerator());
     for (auto _ : state)
         for (int i = 0; i < 600; ++i)
             benchmark::DoNotOptimize(deviates.Next(0.0, 1.5));
@@ -245,7 +245,7 @@ void BM_FadeScalar(benchmark::State& state)
 {
     BenchPicture pic;
     for (auto _ : state) {
-        scalarsweep::Fade(pic.rows(), 2);
+        reference_sweep::Fade(pic.rows(), 2);
         benchmark::ClobberMemory();
     }
 }
@@ -265,7 +265,7 @@ void BM_GridScalar(benchmark::State& state)
 {
     BenchPicture pic;
     for (auto _ : state) {
-        scalarsweep::Grid(pic.rows());
+        reference_sweep::Grid(pic.rows());
         benchmark::ClobberMemory();
     }
 }

@@ -2,7 +2,7 @@
 // end before the ticks.
 
 #include "app/scale.h"
-#include "gui_support.h"
+#include "support/gui_test.h"
 #include "ximage3/ximage3.h"
 
 namespace {

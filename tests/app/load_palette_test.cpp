@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QListView>
 
-#include "gui_support.h"
+#include "support/gui_test.h"
 #include "ximage3/ximage3.h"
 
 namespace {

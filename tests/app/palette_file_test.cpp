@@ -11,28 +11,21 @@
 #include <sstream>
 #include <vector>
 
+#include "support/case_name.h"
 #include "ximage3/palette_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A name made of letters, digits and underscores only.
-std::string CaseName(const char* name)
-{
-    std::string s;
-    for (const char* p = name; *p; ++p)
-        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
-
 class PaletteFile : public ::testing::Test {
 public:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("palette_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + CaseName(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            fs::temp_directory_path() /
+            ("palette_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             test_support::CaseIdentifier(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -144,7 +137,7 @@ TEST_P(PaletteFileContent, FirstBytesLandInPlaceAndTheRestStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaletteFileContent, ::testing::ValuesIn(ContentCases()),
-                         [](const auto& info) { return CaseName(info.param.name); });
+                         test_support::CaseName());
 
 struct UnreadableCase {
     const char* name;

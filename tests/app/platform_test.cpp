@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "gui_support.h"
+#include "support/gui_test.h"
 #include "platform/testing.h"
 #include "support/paint_counter.h"
 #include "ximage3/ximage3.h"

@@ -24,28 +24,16 @@ fail() {
 cp "$palettes"/*.pal "$work"/
 cd "$work"
 
-# Its output goes to a file: a program still running cannot hold the test's
-# output open (the test runner waits for that to close). Started again when the
-# display refused its connection (see wait.sh).
-for try in 1 2 3; do
-  "$program" >"$work/program.log" 2>&1 </dev/null &
-  pid=$!
-  dialog=$(find_window "Open Palette File" "$pid") && break
-  [ "$try" -lt 3 ] && process_ended "$pid" && display_refused "$work/program.log" || fail "no palette dialog"
-  wait "$pid" || true
-  echo "the display refused the program's connection; started again"
-done
+start_with_window "$work/program.log" "Open Palette File" "$program" || { pid=$STARTED_PID; fail "no palette dialog"; }
+pid=$STARTED_PID dialog=$STARTED_WINDOW
 focus_window "$dialog" || fail "could not focus the palette dialog"
 press_keys Return || fail "could not press Return"
 
 main=$(find_window "Varnello" "$pid") || fail "no main window"
 kill -0 "$pid" 2>/dev/null || fail "program ended early"
 
-x_client "$send_close" "$main" || fail "could not send the close request"
-wait_until "$WAIT_PATIENCE" "the program ended after its window was closed" process_ended "$pid" ||
-  fail "program still running after its window was closed"
-status=0
-wait "$pid" || status=$?
+close_and_reap "$send_close" "$main" "$pid" || fail "program still running after its window was closed"
 pid=""
+status=$EXIT_STATUS
 echo "exit code $status"
 [ "$status" -eq 0 ] || fail "exit code $status"

@@ -2,7 +2,7 @@
 // the form's canvas draws scale together and stay aligned pixel for pixel.
 
 #include "app/form1.h"
-#include "gui_support.h"
+#include "support/gui_test.h"
 #include "platform/testing.h"
 
 namespace {

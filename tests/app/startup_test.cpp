@@ -15,7 +15,7 @@
 #include "app/form1.h"
 #include "app/step_signal.h"
 #include "app/stop_flag.h"
-#include "gui_support.h"
+#include "support/gui_test.h"
 #include "platform/testing.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "gui_support.h"
+#include "support/gui_test.h"
 #include "raster/decay.h"
 #include "raster/deposits.h"
 #include "ximage3/ximage3.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -126,9 +127,6 @@ const Case kCases[] = {
     {"RateWithRender", {"--render", "o.png", "--sweeps", "3", "--rate", "100"}, Command::Error, "--rate"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, ::testing::ValuesIn(kCases), test_support::CaseName());
 
 }  // namespace

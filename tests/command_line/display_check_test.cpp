@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/display_check.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Environments, DisplayAvailableTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::CaseName());
 
 }  // namespace

@@ -15,7 +15,10 @@
 
 #include "app/step_signal.h"
 #include "app/sweep/sweep.h"
-#include "process.h"
+#include "support/distinct_palette.h"
+#include "support/folder_listing.h"
+#include "support/process.h"
+#include "support/swept_picture.h"
 
 namespace {
 
@@ -51,55 +54,23 @@ void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::string> Listing(const fs::path& folder)
+std::vector<std::uint8_t> Bytes(const std::string& text)
 {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return {text.begin(), text.end()};
 }
 
-// A palette whose 256 colours all differ: entry i is (i, 255 - i, 90). Start-up
-// makes entry 1 dark green, (0, 128, 0), which differs from all of them.
-std::vector<std::uint8_t> DistinctPalette()
-{
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 90, 0});
-    return bytes;
-}
+using test_support::Listing;
 
-// The palette index of a colour of DistinctPalette as start-up sets it; -1 for any other colour.
-int IndexOf(QRgb colour)
-{
-    const int r = qRed(colour), g = qGreen(colour), b = qBlue(colour);
-    if (r == 0 && g == 128 && b == 0)
-        return 1;
-    if (b == 90 && g == 255 - r && r != 1)
-        return r;
-    return -1;
-}
-
-// What `sweeps` sweeps from the start state draw on an empty picture, by the
-// sweep computation on its own; top row first, as a PNG holds it.
+// What `sweeps` sweeps from the start state draw on an empty picture; top row
+// first, as a PNG holds it.
 std::vector<int> ExpectedIndices(int sweeps)
 {
-    BuildStepSignal();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    std::vector<std::uint8_t*> rows(kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * kWidth;
-    const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
-    sweep::GaussianSource deviates;
-    std::int32_t count = 0;
-    for (int i = 0; i < sweeps; ++i)
-        plotter.DrawSweep(rows.data(), deviates, count);
+    const std::vector<std::uint8_t> pixels = test_support::SweptPicture(sweeps);
     std::vector<int> topFirst;
     topFirst.reserve(pixels.size());
     for (int y = kHeight - 1; y >= 0; --y)
         for (int x = 0; x < kWidth; ++x)
-            topFirst.push_back(rows[static_cast<std::size_t>(y)][x]);
+            topFirst.push_back(pixels[static_cast<std::size_t>(y) * kWidth + x]);
     return topFirst;
 }
 
@@ -238,7 +209,7 @@ TEST_F(ProgramTest, AQtPlatformChosenByTheUserIsLeftToTheToolkit)
 TEST_F(ProgramTest, RenderDrawsTheSweepsThroughThePaletteWithEntryOneDarkGreen)
 {
     constexpr int kSweeps = 300;  // nine fades by 2 among them
-    WriteBytes(dir_ / "distinct.pal", DistinctPalette());
+    WriteBytes(dir_ / "distinct.pal", Bytes(test_support::DistinctPalette()));
     const process::Result result =
         Varnello({"--render", (dir_ / "out.png").string(), "--sweeps", std::to_string(kSweeps), "--palette",
                   (dir_ / "distinct.pal").string()});
@@ -256,7 +227,8 @@ TEST_F(ProgramTest, RenderDrawsTheSweepsThroughThePaletteWithEntryOneDarkGreen)
         for (int x = 0; x < kWidth; ++x) {
             const int want = expected[static_cast<std::size_t>(y) * kWidth + x];
             lit += want > 1;
-            ASSERT_EQ(IndexOf(image.pixel(x, y)), want) << "(" << x << ", " << y << ") from the top";
+            ASSERT_EQ(test_support::DistinctIndex(image.pixel(x, y)), want)
+                << "(" << x << ", " << y << ") from the top";
         }
     EXPECT_GT(lit, 1000) << "the sweeps should show";
 }
@@ -369,7 +341,7 @@ const RenderFailure kRenderFailures[] = {
      }},
     {"PaletteUnreadable", "Permission denied",
      [](const fs::path& dir, process::Options& options) -> std::vector<std::string> {
-         WriteBytes(dir / "secret.pal", DistinctPalette());
+         WriteBytes(dir / "secret.pal", Bytes(test_support::DistinctPalette()));
          fs::permissions(dir / "secret.pal", fs::perms::none);
          options.respectFilePermissions = true;
          return {(dir / "out.png").string(), "--sweeps", "50", "--palette", (dir / "secret.pal").string()};

@@ -8,11 +8,6 @@
 
 namespace desktop_test {
 
-bool WaitFor(const std::function<bool()>& pred, int timeoutMs)
-{
-    return test_support::PollUntil(pred, std::chrono::milliseconds(timeoutMs), std::chrono::milliseconds(10));
-}
-
 Child::Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
              const QString& directory, const QString& logFile)
     : process_(std::make_unique<QProcess>())
@@ -75,13 +70,13 @@ OwnXServer::OwnXServer()
         return;
     // The server writes its display number, then a newline, once it accepts clients.
     QByteArray out;
-    WaitFor(
+    PollUntil(
         [&] {
             server_.Process().waitForReadyRead(50);
             out += server_.Process().readAllStandardOutput();
             return out.contains('\n') || !server_.Running();
         },
-        30000);
+        std::chrono::milliseconds(30000), kDesktopPollStep);
     const QByteArray number = out.trimmed();
     if (!number.isEmpty() && out.contains('\n'))
         display_ = QStringLiteral(":") + QString::fromLatin1(number);
@@ -97,29 +92,13 @@ QProcessEnvironment OwnXServer::Environment() const
     return environment;
 }
 
-QByteArray DistinctPalette()
-{
-    QByteArray bytes;
-    for (int i = 0; i < 256; ++i) {
-        bytes.append(static_cast<char>(i));
-        bytes.append(static_cast<char>(255 - i));
-        bytes.append(static_cast<char>(90));
-        bytes.append('\0');
-    }
-    return bytes;
-}
-
-QRgb PaletteColour(int index)
-{
-    return index == 1 ? qRgb(0, 128, 0) : qRgb(index, 255 - index, 90);
-}
-
 PaletteFolder::PaletteFolder()
 {
     if (!dir_.isValid())
         return;
     QFile palette(dir_.filePath(QStringLiteral("vpdp.pal")));
-    ready_ = palette.open(QIODevice::WriteOnly) && palette.write(DistinctPalette()) == 1024;
+    ready_ = palette.open(QIODevice::WriteOnly) &&
+             palette.write(QByteArray::fromStdString(test_support::DistinctPalette())) == 1024;
 }
 
 }  // namespace desktop_test

@@ -11,13 +11,19 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 #include <memory>
 
+#include "support/distinct_palette.h"
+#include "support/poll.h"
+
 namespace desktop_test {
 
-// Checks pred every 10 ms until it holds or timeoutMs has passed; returns pred().
-bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
+using test_support::DistinctColour;
+using test_support::PollUntil;
+// Conditions here are read from screenshots, which cost milliseconds each.
+inline constexpr std::chrono::milliseconds kDesktopPollStep{10};
 
 // A process that lives as long as this object (and no longer than the test
 // process): asked to end (SIGTERM), then killed if it has not ended within two
@@ -62,11 +68,6 @@ private:
     Child server_;
     QString display_;
 };
-
-// A palette file whose 256 colours all differ: entry i is (i, 255 - i, 90).
-// Start-up makes entry 1 dark green, (0, 128, 0), which differs from all others.
-QByteArray DistinctPalette();
-QRgb PaletteColour(int index);  // as shown on the screen, opaque
 
 // A fresh folder holding that palette as vpdp.pal, the name the dialog proposes.
 class PaletteFolder {

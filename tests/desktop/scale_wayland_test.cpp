@@ -61,8 +61,8 @@ public:
         if (!weston_->Started())
             return;
         ready_ =
-            WaitFor([&] { return QFileInfo(runtime_.filePath(kSocket)).exists() || !weston_->Running(); },
-                    30000) &&
+            PollUntil([&] { return QFileInfo(runtime_.filePath(kSocket)).exists() || !weston_->Running(); },
+                      std::chrono::milliseconds(30000), kDesktopPollStep) &&
             weston_->Running();
     }
 
@@ -109,7 +109,7 @@ private:
 // 600 x 400 pixels of palette entry 0 at (60, 40) before anything is drawn.
 bool FindClientArea(const QImage& output, QPoint& origin)
 {
-    const QRgb zero = PaletteColour(0);
+    const QRgb zero = DistinctColour(0);
     for (int y = 0; y + 400 <= output.height(); ++y)
         for (int x = 0; x + 600 <= output.width(); ++x)
             if (output.pixel(x, y) == zero && output.pixel(x + 599, y) == zero &&
@@ -129,9 +129,9 @@ protected:
         ASSERT_TRUE(weston_.Ready()) << weston_.Log().toStdString();
         x_ = std::make_unique<X11Client>(x11_.Display().toStdString());
         ASSERT_TRUE(x_->Connected());
-        ASSERT_TRUE(
-            WaitFor([&] { return (westonWindow_ = x_->FindWindowNamed("Weston Compositor - screen0")) != 0; },
-                    30000));
+        ASSERT_TRUE(PollUntil(
+            [&] { return (westonWindow_ = x_->FindWindowNamed("Weston Compositor - screen0")) != 0; },
+            std::chrono::milliseconds(30000), kDesktopPollStep));
         // Key presses go to the X window that has the focus: weston's.
         ASSERT_EQ(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), Window()}), 0);
         ASSERT_TRUE(palettes_.Ready());
@@ -171,13 +171,13 @@ protected:
     // Reads the program's protocol log until pred holds or timeoutMs passed.
     bool Until(const std::function<bool()>& pred, int timeoutMs = 30000)
     {
-        return WaitFor(
+        return PollUntil(
                    [&] {
                        program_->Process().waitForReadyRead(20);
                        trace_.Feed(program_->Process().readAllStandardError());
                        return pred() || !program_->Running();
                    },
-                   timeoutMs) &&
+                   std::chrono::milliseconds(timeoutMs), kDesktopPollStep) &&
                pred();
     }
 
@@ -231,23 +231,23 @@ void ScaleOnWayland::StartAndRun()
     })) << "the main window never had the keyboard focus";
 
     QImage output;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(PollUntil(
         [&] {
             output = weston_.Screenshot(x11_);
             return !output.isNull() && FindClientArea(output, origin_);
         },
-        30000))
+        std::chrono::milliseconds(30000), kDesktopPollStep))
         << "the window's picture never showed";
     ASSERT_TRUE(BandIsBlank(Client(output))) << "a scale before Run";
 
     // Run, which has the keyboard focus when the window opens.
     ASSERT_EQ(Xdotool({QStringLiteral("key"), QStringLiteral("space")}), 0);
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(PollUntil(
         [&] {
             scale_ = Client(weston_.Screenshot(x11_));
             return !scale_.isNull() && MissingTickPixel(scale_).empty();
         },
-        30000))
+        std::chrono::milliseconds(30000), kDesktopPollStep))
         << "no scale after Run";
 }
 
@@ -280,7 +280,7 @@ TEST_F(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
     ASSERT_FALSE(output.isNull());
     QPoint spot;
     for (const QPoint candidate : {QPoint(100, 70), QPoint(620, 70)})
-        if (output.pixel(origin_ + candidate) == PaletteColour(0))
+        if (output.pixel(origin_ + candidate) == DistinctColour(0))
             spot = origin_ + candidate;
     ASSERT_FALSE(spot.isNull()) << "both ends of the picture's top are covered";
     mark = trace_.Mark();

@@ -54,9 +54,11 @@ protected:
         }
         ASSERT_NE(window_, 0u) << "no main window";
         // Painted: the picture shows palette entry 0 (nothing drawn yet).
-        ASSERT_TRUE(WaitFor([&] { return Shown().pixel(60, 40) == PaletteColour(0); }, 30000));
+        ASSERT_TRUE(PollUntil([&] { return Shown().pixel(60, 40) == DistinctColour(0); },
+                              std::chrono::milliseconds(30000), kDesktopPollStep));
         x_->PressKey(window_, kSpace);  // Run has the focus when the window opens
-        ASSERT_TRUE(WaitFor([&] { return MissingTickPixel(Shown()).empty(); }, 30000))
+        ASSERT_TRUE(PollUntil([&] { return MissingTickPixel(Shown()).empty(); },
+                              std::chrono::milliseconds(30000), kDesktopPollStep))
             << "no scale after Run: " << MissingTickPixel(Shown());
     }
 
@@ -141,13 +143,13 @@ TEST_F(ScaleOnX11, CoveringPartOfTheScaleErasesOnlyThatPart)
     constexpr std::uint32_t kCoverColour = 0xFF00FF;
     const std::uint32_t cover = x_->CreateWindow(left + covered.x(), top + covered.y(), covered.width(),
                                                  covered.height(), kCoverColour);
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(PollUntil(
         [&] {
             const QImage shown = Shown();
             return shown.pixel(0, covered.y()) == (0xFF000000u | kCoverColour) &&
                    shown.pixel(covered.right(), covered.bottom()) == (0xFF000000u | kCoverColour);
         },
-        10000));
+        std::chrono::milliseconds(10000), kDesktopPollStep));
     x_->MoveWindow(cover, 0, 0);  // clear of our window, which the server centred
     const QRect inside = covered.intersected(QRect(0, 0, kClientWidth, kClientHeight));
     const auto coveredPartRepainted = [&](const QImage& shown) {
@@ -158,12 +160,12 @@ TEST_F(ScaleOnX11, CoveringPartOfTheScaleErasesOnlyThatPart)
         return true;
     };
     QImage after;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(PollUntil(
         [&] {
             after = Shown();
             return coveredPartRepainted(after);
         },
-        10000))
+        std::chrono::milliseconds(10000), kDesktopPollStep))
         << "the covered part was not repainted with the background";
     for (int y = kBandTop; y <= kBandBottom; ++y)
         for (int x = 0; x <= kBandRight; ++x)
@@ -183,12 +185,17 @@ TEST_F(ScaleOnX11, CoveringPartOfTheScaleErasesOnlyThatPart)
 TEST_F(ScaleOnX11, MinimiseAndRestoreEraseTheWholeScale)
 {
     x_->UnmapWindow(window_);
-    ASSERT_TRUE(WaitFor([&] { return !x_->Viewable(window_); }, 10000));
+    ASSERT_TRUE(PollUntil([&] { return !x_->Viewable(window_); }, std::chrono::milliseconds(10000),
+                          kDesktopPollStep));
     x_->MapWindow(window_);
-    ASSERT_TRUE(WaitFor([&] { return x_->Viewable(window_); }, 10000));
-    ASSERT_TRUE(WaitFor([&] { return BandIsBlank(Shown()); }, 10000)) << MissingTickPixel(Shown());
+    ASSERT_TRUE(
+        PollUntil([&] { return x_->Viewable(window_); }, std::chrono::milliseconds(10000), kDesktopPollStep));
+    ASSERT_TRUE(
+        PollUntil([&] { return BandIsBlank(Shown()); }, std::chrono::milliseconds(10000), kDesktopPollStep))
+        << MissingTickPixel(Shown());
     // The picture: its top-left pixel lies on the grid, in dark green.
-    EXPECT_TRUE(WaitFor([&] { return Shown().pixel(60, 40) == PaletteColour(1); }, 10000));
+    EXPECT_TRUE(PollUntil([&] { return Shown().pixel(60, 40) == DistinctColour(1); },
+                          std::chrono::milliseconds(10000), kDesktopPollStep));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "drive.h"
-#include "file_dialog.h"
+#include "support/file_dialog.h"
 #include "platform/vcl.h"
 #include "ximage3/palette_file.h"
 #include "ximage3/ximage3.h"
@@ -167,7 +167,7 @@ TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
     MessageBoxWatch boxes;
     const std::size_t residentBefore = drive::ResidentBytes();
     const std::uint64_t readBefore = drive::BytesRead();
-    const auto answer = drive::AnswerNextFileDialog(typed);
+    const auto answer = test_support::AnswerNextFileDialog(typed);
     QElapsedTimer clock;
     clock.start();
     image.LoadPalette();

@@ -24,7 +24,8 @@
 
 #include "app/form1.h"
 #include "drive.h"
-#include "file_dialog.h"
+#include "support/file_dialog.h"
+#include "support/pump_counter.h"
 #include "program.h"
 #include "platform/testing.h"
 
@@ -58,10 +59,10 @@ int main(int argc, char** argv)
     TApplication application;
     try {
         Application->Initialize();
-        drive::AnswerNextFileDialog(drive::GreyPaletteFile());
+        test_support::AnswerNextFileDialog(drive::GreyPaletteFile());
         Application->CreateForm(Form1);
 
-        drive::PumpCounter pumps;
+        test_support::PumpCounter pumps;
         pumps.OnPass([&](std::uint64_t) {});
         drive::Post([&] {
             Report("W" + std::to_string(vcl_testing::WidgetOf(*Form1)->winId()));

@@ -24,18 +24,15 @@
 #include <unistd.h>
 
 #include "support/poll.h"
-#include "x_close.h"
+#include "support/settings.h"
+#include "support/x11_client.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kChildDeadline = std::chrono::seconds(90);
 
-std::uint64_t Setting(const char* name, std::uint64_t fallback)
-{
-    const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
-}
+using test_support::Setting;
 
 // Reads "\n"-terminated lines from a pipe, waiting until a deadline.
 class LineReader {
@@ -135,7 +132,7 @@ Ending CloseOnce(const Closing& closing, int index)
         if (moment && window != 0) {
             // The random moment of the close request itself, not a wait for anything.
             std::this_thread::sleep_for(std::chrono::milliseconds(closing.delayMs));
-            ending.closeSent = faulttest::SendCloseRequest(window);
+            ending.closeSent = X11Client().RequestClose(window);
             break;
         }
     }

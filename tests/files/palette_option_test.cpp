@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/palette_option.h"
-#include "file_permissions.h"
+#include "support/file_permissions.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/replacing_file.h"
-#include "file_permissions.h"
+#include "support/file_permissions.h"
 
 namespace {
 

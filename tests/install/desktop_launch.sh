@@ -5,7 +5,7 @@
 #   --cpack BUILD_DIR    build the Debian package with CPack, then as --deb
 #   --deb FILE           unpack the package into a scratch root (dpkg-deb -x)
 #   --installed PREFIX   already installed there (say /usr, by apt-get)
-#   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/app/send_close)
+#   --closer PROGRAM     sends WM_DELETE_WINDOW to a window id (tests/support/send_close)
 #   --probe PROGRAM      tells what the window's picture shows (tests/support/window_picture)
 #
 # Checks the installed files, --version and --render without a display (the
@@ -294,12 +294,9 @@ expect_picture grid "Alt+S stopped the sweeps: the picture faded to the grid alo
 alive "after Alt+S"
 
 step "close the main window (WM_DELETE_WINDOW)"
-x_client "$closer" "$main" || fail "could not ask the window to close"
-wait_until "$WAIT_PATIENCE" "the program ended after the close request" process_ended "$prog_pid" ||
-  fail "the program still runs after the close request"
-status=0
-wait "$prog_pid" || status=$?
+close_and_reap "$closer" "$main" "$prog_pid" || fail "the program still runs after the close request"
 prog_pid=""
+status=$EXIT_STATUS
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
 if [ -s "$program_log" ]; then sed 's/^/  program: /' "$program_log"; fi
 echo "PASS: installed ($mode), started from the desktop entry, keys did their work, exited 0"

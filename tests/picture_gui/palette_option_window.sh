@@ -24,27 +24,17 @@ head -c 1024 /dev/zero >"$work/given.pal"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 
-# Its output goes to a file: a program still running cannot hold the test's
-# output open. Started again when the display refused its connection (wait.sh).
-for try in 1 2 3; do
-  "$program" --palette ../given.pal --rate 100 >"$work/program.log" 2>&1 </dev/null &
-  pid=$!
-  main=$(find_window "Varnello" "$pid") && break
-  [ "$try" -lt 3 ] && process_ended "$pid" && display_refused "$work/program.log" || fail "no main window"
-  wait "$pid" || true
-  echo "the display refused the program's connection; started again"
-done
+start_with_window "$work/program.log" "Varnello" "$program" --palette ../given.pal --rate 100 ||
+  { pid=$STARTED_PID; fail "no main window"; }
+pid=$STARTED_PID main=$STARTED_WINDOW
 # The palette dialog would have come first, before the main window.
 if x_client xdotool search --name '^Open Palette File$' >/dev/null 2>&1; then
   fail "a palette dialog was shown although --palette named the file"
 fi
 kill -0 "$pid" 2>/dev/null || fail "program ended early"
 
-x_client "$send_close" "$main" || fail "could not send the close request"
-wait_until "$WAIT_PATIENCE" "the program ended after its window was closed" process_ended "$pid" ||
-  fail "program still running after its window was closed"
-status=0
-wait "$pid" || status=$?
+close_and_reap "$send_close" "$main" "$pid" || fail "program still running after its window was closed"
 pid=""
+status=$EXIT_STATUS
 echo "exit code $status"
 [ "$status" -eq 0 ]

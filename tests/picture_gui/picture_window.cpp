@@ -17,32 +17,8 @@
 
 namespace picture_test {
 
-using gui_test::WhenModal;
 using test_support::WaitFor;
-
-namespace {
-constexpr int kGridRows[] = {0, 50, 100, 150, 200, 249, 299, 349, 399};
-constexpr int kGridColumns[] = {0, 43, 86, 128, 171, 214, 257, 299, 342, 385, 428, 471, 513, 556, 599};
-}  // namespace
-
-bool IsGridPixel(int x, int y)
-{
-    return std::find(std::begin(kGridRows), std::end(kGridRows), y) != std::end(kGridRows) ||
-           std::find(std::begin(kGridColumns), std::end(kGridColumns), x) != std::end(kGridColumns);
-}
-
-QByteArray DistinctPalette()
-{
-    QByteArray bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes.append(static_cast<char>(i)).append(static_cast<char>(255 - i)).append(char{90}).append('\0');
-    return bytes;
-}
-
-QRgb PaletteColour(int index)
-{
-    return index == 1 ? qRgb(0, 128, 0) : qRgb(index, 255 - index, 90);
-}
+using test_support::WhenModal;
 
 QImage AsRgb(const QImage& image)
 {
@@ -59,39 +35,6 @@ std::string Difference(const QImage& a, const QImage& b)
             if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu))
                 return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     return {};
-}
-
-std::vector<std::string> Listing(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// ---- PumpProbe ----
-
-void PumpProbe::Start()
-{
-    active_ = true;
-    Post();
-}
-
-void PumpProbe::customEvent(QEvent*)
-{
-    if (!active_)
-        return;
-    Post();
-    if (!onPump_()) {
-        active_ = false;
-        QCoreApplication::removePostedEvents(this);
-    }
-}
-
-void PumpProbe::Post()
-{
-    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
 }
 
 // ---- ScopedVariable ----
@@ -122,7 +65,7 @@ void PictureWindowTest::SetUp()
     config_ = std::make_unique<ScopedVariable>("XDG_CONFIG_HOME", (root_ / "config").string());
     QFile palette(QString::fromStdString(PalettePath().string()));
     ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
-    palette.write(DistinctPalette());
+    palette.write(QByteArray::fromStdString(test_support::DistinctPalette()));
     palette.close();
     StartProgram(StartRate());
 }
@@ -152,7 +95,7 @@ void PictureWindowTest::StartProgram(std::int32_t rate)
     QObject::connect(&guard, &QTimer::timeout, [this] {
         if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
             dialogShown_ = true;
-            gui_test::Cancel(dialog);
+            test_support::Cancel(dialog);
         }
     });
     guard.start(10);
@@ -253,10 +196,10 @@ std::shared_ptr<bool> PictureWindowTest::AnswerSaveDialog(const QString& name,
                                                           const std::function<void(QFileDialog*)>& before)
 {
     return WhenModal<QFileDialog>([this, name, before](QFileDialog* dialog) {
-        seen_ = gui_test::Inspect(dialog);
+        seen_ = test_support::Inspect(dialog);
         if (before)
             before(dialog);
-        gui_test::TypeAndAccept(dialog, name);
+        test_support::TypeAndAccept(dialog, name);
     });
 }
 
@@ -291,16 +234,18 @@ void PictureWindowTest::RunWhile(const std::function<bool()>& step, std::chrono:
 
 void PictureWindowTest::RunSweepsThenEnd(std::int32_t sweeps)
 {
-    PumpProbe probe([&] {
-        if (!SweepLoopRunning() || SweepCount < sweeps)
-            return SweepLoopRunning();
-        EXPECT_EQ(SweepCount, sweeps);
-        StopFlag = 1;
-        return false;
+    test_support::PumpCounter pumps;
+    pumps.OnPass([&](std::uint64_t) {
+        if (!SweepLoopRunning()) {
+            pumps.Stop();
+        } else if (SweepCount >= sweeps) {
+            EXPECT_EQ(SweepCount, sweeps);
+            StopFlag = 1;
+            pumps.Stop();
+        }
     });
-    probe.Start();
     QTest::mouseClick(vcl_testing::WidgetOf(*form_->Button1), Qt::LeftButton);
-    QCoreApplication::removePostedEvents(&probe);
+    pumps.Stop();
     ASSERT_FALSE(SweepLoopRunning());
 }
 

@@ -20,7 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "../app/gui_support.h"
+#include "support/distinct_palette.h"
+#include "support/folder_listing.h"
+#include "support/grid.h"
+#include "support/gui_test.h"
+#include "support/pump_counter.h"
 #include "app/form1.h"
 
 namespace picture_test {
@@ -29,38 +33,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-inline constexpr int kWidth = 600;
-inline constexpr int kHeight = 400;
+inline constexpr int kWidth = test_support::kPictureWidth;
+inline constexpr int kHeight = test_support::kPictureHeight;
 
-// Whether (x, y) of the picture, row 0 at the bottom, lies on a grid line.
-bool IsGridPixel(int x, int y);
-
-// A palette whose 256 colours all differ: entry i is (i, 255 - i, 90).
-QByteArray DistinctPalette();
-// Entry `index` of that palette as start-up sets it (entry 1 dark green).
-QRgb PaletteColour(int index);
+using test_support::DistinctColour;
+using test_support::OnGrid;
 
 QImage AsRgb(const QImage& image);
 // Where two pictures first differ, for a failure message; empty when they are equal.
 std::string Difference(const QImage& a, const QImage& b);
-// The names in a folder, sorted.
-std::vector<std::string> Listing(const fs::path& folder);
-
-// Posts an event to itself each time it arrives: it runs once on every pass of
-// the message pump, so right after each sweep of a running loop.
-class PumpProbe : public QObject {
-public:
-    explicit PumpProbe(std::function<bool()> onPump) : onPump_(std::move(onPump)) {}
-    void Start();
-
-protected:
-    void customEvent(QEvent* event) override;
-
-private:
-    void Post();
-    std::function<bool()> onPump_;
-    bool active_ = false;
-};
+using test_support::Listing;
 
 // Sets an environment variable for the life of the object.
 class ScopedVariable {

@@ -49,12 +49,11 @@ TEST_F(PictureWindowTest, ARateChosenDuringARunTakesEffectFromTheNextSweep)
 {
     // When each sweep was drawn: the probe runs in the pump right after it.
     std::vector<std::pair<std::int32_t, Clock::time_point>> drawn;
-    PumpProbe record([&] {
+    test_support::PumpCounter record;
+    record.OnPass([&](std::uint64_t) {
         if (SweepLoopRunning() && (drawn.empty() || drawn.back().first != SweepCount))
             drawn.emplace_back(SweepCount, Clock::now());
-        return true;
     });
-    record.Start();
     const auto drawnAt = [&](std::int32_t count) -> std::optional<Clock::time_point> {
         for (const auto& [c, at] : drawn)
             if (c == count)
@@ -95,7 +94,7 @@ TEST_F(PictureWindowTest, ARateChosenDuringARunTakesEffectFromTheNextSweep)
             return false;
         }
     });
-    QCoreApplication::removePostedEvents(&record);
+    record.Stop();
     ASSERT_EQ(phase, 3);
     const std::optional<Clock::time_point> next = drawnAt(atPaced + 1);
     const std::optional<Clock::time_point> twentyFirst = drawnAt(atPaced + 21);
@@ -127,7 +126,7 @@ TEST_F(PictureWindowTest, ClosingWhileAPacedLoopWaitsEndsIt)
     int lit = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            lit += !IsGridPixel(x, y) && form_->xmg->Rows[0].data()[y][x] != 0;
+            lit += !OnGrid(x, y) && form_->xmg->Rows[0].data()[y][x] != 0;
     EXPECT_GT(lit, 0) << "the picture was faded";
 }
 

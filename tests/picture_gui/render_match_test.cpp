@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../command_line/process.h"
+#include "support/process.h"
 #include "picture_window.h"
 #include "app/sweep_rate.h"
 
@@ -47,7 +47,7 @@ TEST(PictureProgramTest, WindowPictureAfterNSweepsIsTheRender)
     const fs::path root = QDir(dir.path()).canonicalPath().toStdString();
     {
         std::ofstream palette(root / "distinct.pal", std::ios::binary);
-        const QByteArray bytes = DistinctPalette();
+        const QByteArray bytes = QByteArray::fromStdString(test_support::DistinctPalette());
         palette.write(bytes.data(), bytes.size());
     }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -12,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../files/file_permissions.h"
+#include "support/file_permissions.h"
 #include "picture_window.h"
 #include "app/stop_flag.h"
 #include "app/sweep_loop.h"
@@ -20,17 +21,17 @@
 namespace picture_test {
 namespace {
 
-using gui_test::WhenModal;
 using test_support::WaitFor;
+using test_support::WhenModal;
 
 TEST_F(PictureWindowTest, CtrlSSavesThePictureAsShownUnderTheProposedNameInPictures)
 {
     RunSweepsThenEnd(300);
     const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const std::shared_ptr<bool> answered = WhenModal<QFileDialog>([this](QFileDialog* dialog) {
-        seen_ = gui_test::Inspect(dialog);
+        seen_ = test_support::Inspect(dialog);
         // Return accepts the proposed name as it stands.
-        gui_test::TypeAndAccept(dialog, gui_test::Inspect(dialog).fileName);
+        test_support::TypeAndAccept(dialog, test_support::Inspect(dialog).fileName);
     });
     PressCtrl(Qt::Key_S);
     const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -97,11 +98,11 @@ TEST_F(PictureWindowTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsks)
                 question = box->text();
                 QTest::mouseClick(box->button(answer), Qt::LeftButton);
             });
-            gui_test::TypeAndAccept(dialog, QStringLiteral("old"));
+            test_support::TypeAndAccept(dialog, QStringLiteral("old"));
             dialogStayed = WaitFor("the replace question is asked", [&] { return !question.isEmpty(); }) &&
                            dialog->isVisible();
             if (dialogStayed)
-                gui_test::Cancel(dialog);
+                test_support::Cancel(dialog);
         });
         PressCtrl(Qt::Key_S);
         ASSERT_TRUE(*answered);
@@ -136,7 +137,7 @@ TEST_F(PictureWindowTest, AFolderThatCannotBeWrittenGetsAMessageAndNoFile)
             title = box->windowTitle();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        gui_test::TypeAndAccept(dialog, QStringLiteral("locked/shot.png"));
+        test_support::TypeAndAccept(dialog, QStringLiteral("locked/shot.png"));
     });
     PressCtrl(Qt::Key_S);
     ASSERT_TRUE(*answered);
@@ -196,7 +197,7 @@ TEST_F(PictureWindowTest, SavingWhileSweepsRunHoldsTheLoopUntilTheDialogCloses)
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu,
-                      PaletteColour(IsGridPixel(x, kHeight - 1 - y) ? 1 : 0) & 0xFFFFFFu)
+                      DistinctColour(OnGrid(x, kHeight - 1 - y) ? 1 : 0) & 0xFFFFFFu)
                 << "(" << x << ", " << y << ")";
 }
 

@@ -18,15 +18,15 @@ TEST_F(PictureWindowTest, PaletteNamedOnTheCommandLineIsLoadedWithoutTheDialog)
 {
     EXPECT_FALSE(dialogShown_) << "a dialog came up at start-up";
     EXPECT_EQ(form_->xmg->PalFile, PalettePath().string());
-    const QByteArray file = DistinctPalette();
+    const QByteArray file = QByteArray::fromStdString(test_support::DistinctPalette());
     for (int j = 0; j < 1024; ++j) {
         const int want = j == 4 ? 0 : j == 5 ? 128 : j == 6 ? 0 : static_cast<std::uint8_t>(file[j]);
         ASSERT_EQ(form_->xmg->Pal[static_cast<std::size_t>(j)], want) << "byte " << j;
     }
     RunSweepsThenEnd(100);
     const QImage shown = Shown();
-    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFFu, PaletteColour(1) & 0xFFFFFFu);
-    EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFFu, PaletteColour(0) & 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFFu, DistinctColour(1) & 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFFu, DistinctColour(0) & 0xFFFFFFu);
 }
 
 // The menu lists its items with the keys that do the same.

@@ -16,19 +16,12 @@
 #include "picture.h"
 #include "raster/byte_runs.h"
 #include "raster/raster.h"
+#include "support/case_name.h"
 
 namespace {
 
 using rastertest::Picture;
 using Pixels = std::set<std::pair<int, int>>;
-
-std::string Identifier(const char* name)
-{
-    std::string s;
-    for (const char* p = name; *p; ++p)
-        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
 
 // A flat picture (margin 0: one run of height * width bytes, canary rows below
 // and above) holding `values` in order, row 0 first.
@@ -119,7 +112,7 @@ TEST_P(WholePictureValues, MapsEachValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholePictureValues, testing::ValuesIn(ValueCases()),
-                         [](const auto& info) { return Identifier(info.param.name); });
+                         test_support::CaseName());
 
 // The run spans rows: a 600 x 400 picture is treated as one. It holds the
 // five values below over and over (600 is a multiple of five, so every row
@@ -174,8 +167,7 @@ TEST_P(RepeatedCalls, ClearEveryValueInTime)
     EXPECT_TRUE(pic.CanaryIntact());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RepeatedCalls, testing::ValuesIn(kRepeatCases),
-                         [](const auto& info) { return Identifier(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RepeatedCalls, testing::ValuesIn(kRepeatCases), test_support::CaseName());
 
 // A decaying pixel never drops into the band below: it walks down to its floor,
 // then 0. The values after each call, worked out by hand.
@@ -224,8 +216,7 @@ TEST_P(BandWalk, PixelStaysInItsBandUntilZero)
     EXPECT_TRUE(pic.CanaryIntact());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BandWalk, testing::ValuesIn(WalkCases()),
-                         [](const auto& info) { return Identifier(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BandWalk, testing::ValuesIn(WalkCases()), test_support::CaseName());
 
 TEST(WholePicture, EmptyOrNegativeSizesChangeNothing)
 {

@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "picture.h"
+#include "support/case_name.h"
 #include "raster/raster.h"
 
 namespace {
 
 using rastertest::Picture;
 using Pixels = std::set<std::pair<int, int>>;
-
-std::string Identifier(const char* name)
-{
-    std::string s;
-    for (const char* p = name; *p; ++p)
-        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
 
 // ---------------------------------------------------------------- deposits
 
@@ -168,8 +161,7 @@ TEST_P(Deposits, NegativeStrideTableRowsGoUpInTableOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Deposits, testing::ValuesIn(DepositCases()),
-                         [](const auto& info) { return Identifier(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Deposits, testing::ValuesIn(DepositCases()), test_support::CaseName());
 
 // A table over the picture's rows in the given order: entry k is picture row
 // order[k]. The entries are not evenly spaced, so a routine that reaches rows

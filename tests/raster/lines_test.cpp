@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "picture.h"
+#include "support/case_name.h"
 #include "raster/raster.h"
 
 namespace {
@@ -107,16 +108,8 @@ TEST_P(VLineTest, NegativeStrideRunsUpInTableOrder)
     ExpectExactly(pic, Column(c.at, pic.height() - 1 - c.hi, pic.height() - 1 - c.lo), c.written);
 }
 
-std::string CaseName(const testing::TestParamInfo<LineCase>& info)
-{
-    std::string s;
-    for (const char* p = info.param.name; *p; ++p)
-        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, HLineTest, testing::ValuesIn(kLineCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Cases, VLineTest, testing::ValuesIn(kLineCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, HLineTest, testing::ValuesIn(kLineCases), test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, VLineTest, testing::ValuesIn(kLineCases), test_support::CaseName());
 
 TEST(VLine, OnePixelNeedsOnlyOneTableEntry)
 {
@@ -214,17 +207,7 @@ TEST_P(DrawGridTest, DrawsExactlyTheseLines)
     ExpectExactly(pic, Grid(c.width, c.height, c.rowsDrawn, c.columnsDrawn), 0x42);
 }
 
-// A case's name as a test name.
-std::string Identifier(const char* name)
-{
-    std::string s;
-    for (const char* p = name; *p; ++p)
-        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DrawGridTest, testing::ValuesIn(GridCases()),
-                         [](const auto& info) { return Identifier(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DrawGridTest, testing::ValuesIn(GridCases()), test_support::CaseName());
 
 TEST(DrawGrid, EmptyOrNegativeSizesDrawNothing)
 {
@@ -290,7 +273,6 @@ TEST_P(GridExtent, LinesLieAtTheHandWorkedPositions)
     ExpectExactly(columnsOnly, Grid(c.size, 3, {}, c.positions), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridExtent, testing::ValuesIn(ExtentCases()),
-                         [](const auto& info) { return Identifier(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridExtent, testing::ValuesIn(ExtentCases()), test_support::CaseName());
 
 }  // namespace

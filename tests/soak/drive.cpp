@@ -1,11 +1,6 @@
 #include "drive.h"
 
-#if __has_include("app/sweep_loop.h")
 #include "app/sweep_loop.h"
-#define VARNELLO_HAS_SWEEP_LOOP 1
-#else
-#define VARNELLO_HAS_SWEEP_LOOP 0
-#endif
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,35 +102,9 @@ void PostChain(std::vector<std::function<void()>> steps)
     Post([chain] { RunChainStep(chain, 0); });
 }
 
-PumpCounter::PumpCounter() : alive_(std::make_shared<bool>(true))
-{
-    Schedule();
-}
-
-PumpCounter::~PumpCounter()
-{
-    *alive_ = false;
-}
-
-void PumpCounter::Schedule()
-{
-    Post([this, alive = alive_] {
-        if (!*alive)
-            return;
-        ++count_;
-        Schedule();  // first: a hook that starts a loop must not stop the counting
-        if (hook_)
-            hook_(count_);
-    });
-}
-
 std::int64_t SweepsOfThisRun()
 {
-#if VARNELLO_HAS_SWEEP_LOOP
     return SweepCount;
-#else
-    return -1;
-#endif
 }
 
 std::size_t ResidentBytes()

@@ -2,7 +2,8 @@
 // Helpers for driving the running program's real window from a test: finding the
 // window and its buttons, clicking and pressing keys through QTest, posting actions
 // to the next pass of whatever event loop is running (the sweep loop's pump while a
-// run is going), counting those passes, and reading resident memory and stack depth.
+// run is going), and reading resident memory and stack depth. Passes of the pump
+// are counted with support/pump_counter.h.
 
 #include <QString>
 
@@ -43,31 +44,8 @@ void PostChain(std::vector<std::function<void()>> steps);
 // `ready` returns true.
 std::function<void()> WaitUntil(std::function<bool()> ready);
 
-// Counts the passes of whatever event loop or message pump is running: a posted
-// event that posts itself again each time it is delivered, so it runs once per
-// pump (a pump delivers the events posted before it began). While a sweep loop
-// runs that is once per sweep.
-class PumpCounter {
-public:
-    PumpCounter();
-    ~PumpCounter();
-    PumpCounter(const PumpCounter&) = delete;
-    PumpCounter& operator=(const PumpCounter&) = delete;
-
-    std::uint64_t count() const { return count_; }
-    // Called on every pass, after counting (replaces any earlier hook).
-    void OnPass(std::function<void(std::uint64_t)> hook) { hook_ = std::move(hook); }
-
-private:
-    void Schedule();
-
-    std::uint64_t count_ = 0;
-    std::function<void(std::uint64_t)> hook_;
-    std::shared_ptr<bool> alive_;
-};
-
 // Sweeps drawn by the activation of Run that draws now, or that drew last (the
-// program's SweepCount); -1 when this build has no sweep loop.
+// program's SweepCount).
 std::int64_t SweepsOfThisRun();
 
 // Resident set size of this process, in bytes.

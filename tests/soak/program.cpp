@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "app/form1.h"
-#include "file_dialog.h"
+#include "support/file_dialog.h"
 #include "support/modal_watchdog.h"
 #include "platform/testing.h"
 
@@ -16,7 +16,7 @@ Program::Program(const QString& paletteFile) : application_(std::make_unique<TAp
 {
     Application->Initialize();
     watchdog_ = std::make_unique<test_support::ModalWatchdog>();
-    AnswerNextFileDialog(paletteFile);
+    test_support::AnswerNextFileDialog(paletteFile);
     Application->CreateForm(Form1);
     Form1->Show();
 }

@@ -26,17 +26,15 @@
 #include "drive.h"
 #include "picture_checks.h"
 #include "program.h"
+#include "support/pump_counter.h"
+#include "support/settings.h"
 #include "support/wait.h"
 
 namespace {
 
 drive::Program* program = nullptr;
 
-std::uint64_t Setting(const char* name, std::uint64_t fallback)
-{
-    const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
-}
+using test_support::Setting;
 
 double Megabytes(std::size_t bytes)
 {
@@ -52,13 +50,10 @@ constexpr std::uintptr_t kStackAllowance = 256 * 1024;
 // looked like just before.
 class StopAfter {
 public:
-    StopAfter(drive::PumpCounter& pumps, std::int64_t sweeps, bool checkDisplay) : pumps_(pumps)
+    StopAfter(test_support::PumpCounter& pumps, std::int64_t sweeps, bool checkDisplay) : pumps_(pumps)
     {
-        const std::uint64_t startPass = pumps.count();
-        pumps.OnPass([this, startPass, sweeps, checkDisplay](std::uint64_t pass) {
-            const std::int64_t drawn = drive::SweepsOfThisRun();
-            const std::int64_t done = drawn >= 0 ? drawn : static_cast<std::int64_t>(pass - startPass);
-            if (pressed_ || done < sweeps)
+        pumps.OnPass([this, sweeps, checkDisplay](std::uint64_t) {
+            if (pressed_ || drive::SweepsOfThisRun() < sweeps)
                 return;
             pressed_ = true;
             displayFault_ = checkDisplay ? drive::NotPersistenceDisplay(program->picture())
@@ -72,7 +67,7 @@ public:
     const std::string& displayFault() const { return displayFault_; }
 
 private:
-    drive::PumpCounter& pumps_;
+    test_support::PumpCounter& pumps_;
     bool pressed_ = false;
     std::string displayFault_ = "Stop never pressed";
 };
@@ -81,8 +76,6 @@ private:
 // starts a run, which Stop then ends.
 TEST(Stress, AltRStartsARun)
 {
-    if (drive::SweepsOfThisRun() < 0)
-        GTEST_SKIP() << "this build has no sweep loop";
     // Access keys reach only the active window.
     ASSERT_TRUE(test_support::Activate(program->window()));
     const auto idle = drive::Snapshot(program->picture());
@@ -112,14 +105,12 @@ TEST(Stress, AltRStartsARun)
 
 TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
 {
-    if (drive::SweepsOfThisRun() < 0)
-        GTEST_SKIP() << "this build has no sweep loop";
     const auto presses = static_cast<int>(Setting("VARNELLO_PRESSES", 200));
     const int repeats = presses;
     // Access keys reach only the active window.
     ASSERT_TRUE(test_support::Activate(program->window()));
 
-    drive::PumpCounter pumps;
+    test_support::PumpCounter pumps;
     std::uintptr_t first = 0;
     std::uintptr_t deepest = std::numeric_limits<std::uintptr_t>::max();
     pumps.OnPass([&](std::uint64_t) {
@@ -174,7 +165,7 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
     const auto afterStop = drive::Snapshot(program->picture());
     bool drawing = false;
     {
-        drive::PumpCounter watch;
+        test_support::PumpCounter watch;
         watch.OnPass([&](std::uint64_t) {
             if (!drawing && drive::Snapshot(program->picture()) != afterStop) {
                 drawing = true;
@@ -193,8 +184,6 @@ TEST(Stress, RunPressedDuringARunThenOneStopEndsEverything)
 
 TEST(Stress, RunAndStopAlternated)
 {
-    if (drive::SweepsOfThisRun() < 0)
-        GTEST_SKIP() << "this build has no sweep loop";
     const auto alternations = Setting("VARNELLO_ALTERNATIONS", 50);
     const std::size_t before = drive::ResidentBytes();
     std::uint64_t done = 0;
@@ -218,8 +207,6 @@ TEST(Stress, RunAndStopAlternated)
 
 TEST(Soak, LongRunStaysFlatAndKeepsThePicture)
 {
-    if (drive::SweepsOfThisRun() < 0)
-        GTEST_SKIP() << "this build has no sweep loop";
     const auto sweeps = Setting("VARNELLO_SOAK_SWEEPS", 4000);
     const auto batches = std::max<std::uint64_t>(2, Setting("VARNELLO_SOAK_BATCHES", 4));
     const std::uint64_t perBatch = std::max<std::uint64_t>(1, sweeps / batches);
@@ -229,7 +216,7 @@ TEST(Soak, LongRunStaysFlatAndKeepsThePicture)
     const std::size_t allowance =
         static_cast<std::size_t>(Setting("VARNELLO_SOAK_RSS_ALLOWANCE_KB", 4096)) * 1024;
 
-    drive::PumpCounter pumps;
+    test_support::PumpCounter pumps;
     std::size_t start = 0;
     std::size_t peak = 0;
     std::uint64_t total = 0;

@@ -154,3 +154,36 @@ focus_window() {
 press_keys() {
   x_client xdotool key --clearmodifiers "$@"
 }
+
+# start_with_window LOG TITLE COMMAND...
+# Starts COMMAND in the background, its output in LOG (a program still running
+# cannot then hold the test's output open, which the test runner waits for to
+# close), and waits for its visible window TITLE. Started again, three tries in
+# all, when the display refused its connection (see display_refused). Sets
+# STARTED_PID (also when it fails, so that the caller can stop the process) and
+# STARTED_WINDOW. Returns 1 when no such window came.
+start_with_window() {
+  local log=$1 title=$2 try
+  shift 2
+  for try in 1 2 3; do
+    "$@" >"$log" 2>&1 </dev/null &
+    STARTED_PID=$!
+    STARTED_WINDOW=$(find_window "$title" "$STARTED_PID") && return 0
+    [ "$try" -lt 3 ] && process_ended "$STARTED_PID" && display_refused "$log" || return 1
+    wait "$STARTED_PID" || true
+    echo "the display refused the program's connection; started again"
+  done
+}
+
+# close_and_reap CLOSER WINDOW PID
+# Asks WINDOW to close through CLOSER (a program that takes the window id, as
+# tests/support/send_close does) and waits until process PID, a child of this
+# shell, has ended; sets EXIT_STATUS to its exit status. Returns 1 when the
+# request could not be sent or the process did not end.
+close_and_reap() {
+  local closer=$1 window=$2 pid=$3
+  x_client "$closer" "$window" || { echo "could not send the close request" >&2; return 1; }
+  wait_until "$WAIT_PATIENCE" "the program ended after its window was closed" process_ended "$pid" || return 1
+  EXIT_STATUS=0
+  wait "$pid" || EXIT_STATUS=$?
+}

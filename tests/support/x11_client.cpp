@@ -121,8 +121,10 @@ bool X11Client::Focus(std::uint32_t window, std::chrono::milliseconds timeout)
         timeout);
 }
 
-void X11Client::RequestClose(std::uint32_t window)
+bool X11Client::RequestClose(std::uint32_t window)
 {
+    if (connection_ == nullptr)
+        return false;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -130,8 +132,11 @@ void X11Client::RequestClose(std::uint32_t window)
     event.type = Atom("WM_PROTOCOLS");
     event.data.data32[0] = Atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection_);
+    const xcb_void_cookie_t sent = xcb_send_event_checked(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char*>(&event));
+    xcb_generic_error_t* error = xcb_request_check(connection_, sent);
+    std::free(error);
+    return error == nullptr;
 }
 
 std::uint8_t X11Client::Keycode(std::uint32_t keysym)

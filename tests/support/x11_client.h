@@ -36,7 +36,8 @@ public:
     bool Focus(std::uint32_t window, std::chrono::milliseconds timeout);
 
     // WM_DELETE_WINDOW, as a window manager sends when the close box is clicked.
-    void RequestClose(std::uint32_t window);
+    // False when it could not be sent (no display, or the window is gone).
+    bool RequestClose(std::uint32_t window);
     // A press and release of the key with this keysym, sent to the window.
     void PressKey(std::uint32_t window, std::uint32_t keysym, std::uint16_t modifiers = 0);
 

@@ -10,7 +10,7 @@
 #include "app/sweep/gaussian.h"
 #include "app/sweep/natural_log.h"
 #include "app/sweep/sweep.h"
-#include "bench/sweep/scalar_sweep.h"
+#include "support/reference_sweep.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_P(DeviatePathTest, FirstMillionBitIdenticalToScalar)
         GaussianSource path(seed, GetParam());
         ASSERT_EQ(path.Path(), GetParam());
         GaussianSource scalar(seed, DeviatePath::kScalar);
-        scalarsweep::PerCallGaussian perCall(seed);
+        reference_sweep::PerCallGaussian perCall(seed);
         for (int i = 0; i < 1'000'000; ++i) {
             const double sd = 0.5 + (i % 17);  // a few scales, 7 and 8 among them
             const double d = path.Next(0.0, sd);
@@ -150,7 +150,7 @@ TEST(GaussianSourceTest, BitIdenticalToPerCallPolarMethod)
     constexpr int kDraws = 3'000'000;
     for (const Pcg32& seed : seeds) {
         GaussianSource batched(seed);
-        scalarsweep::PerCallGaussian reference(seed);
+        reference_sweep::PerCallGaussian reference(seed);
         for (int i = 0; i < kDraws; ++i) {
             const auto& p = params[i % std::size(params)];
             const double b = batched.Next(p[0], p[1]);

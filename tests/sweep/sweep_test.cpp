@@ -12,7 +12,8 @@
 #include "app/sweep/deviate_paths.h"
 #include "app/sweep/gaussian.h"
 #include "app/sweep/sweep.h"
-#include "bench/sweep/scalar_sweep.h"
+#include "support/grid.h"
+#include "support/reference_sweep.h"
 #include "tests/raster/picture.h"
 
 namespace {
@@ -27,14 +28,9 @@ Picture SweepPicture(std::uint8_t fill = 0)
     return Picture(kPictureWidth, kPictureHeight, 0, fill);
 }
 
-constexpr int kGridRows[] = {0, 50, 100, 150, 200, 249, 299, 349, 399};
-constexpr int kGridColumns[] = {0, 43, 86, 128, 171, 214, 257, 299, 342, 385, 428, 471, 513, 556, 599};
-
-bool IsGridPixel(int x, int y)
-{
-    return std::find(std::begin(kGridRows), std::end(kGridRows), y) != std::end(kGridRows) ||
-           std::find(std::begin(kGridColumns), std::end(kGridColumns), x) != std::end(kGridColumns);
-}
+using test_support::kGridColumns;
+using test_support::kGridRows;
+using test_support::OnGrid;
 
 class SweepTest : public ::testing::Test {
 protected:
@@ -227,12 +223,12 @@ TEST_F(SweepTest, MatchesStraightforwardModel)
     Picture pic = SweepPicture();
     Picture model = SweepPicture();
     GaussianSource deviates;
-    scalarsweep::PerCallGaussian modelDeviates(GaussianSource::StartGenerator());
+    reference_sweep::PerCallGaussian modelDeviates(GaussianSource::StartGenerator());
     std::int32_t count = 0;
     int modelCount = 0;
     for (int k = 1; k <= 300; ++k) {
         plotter.DrawSweep(pic.rows(), deviates, count);
-        scalarsweep::Sweep(model.rows(), StepSignal.data(), modelDeviates, modelCount);
+        reference_sweep::Sweep(model.rows(), StepSignal.data(), modelDeviates, modelCount);
         ASSERT_EQ(count, k);
         ASSERT_EQ(pic.Pixels(), model.Pixels()) << "after sweep " << k;
     }
@@ -252,12 +248,12 @@ TEST_F(SweepTest, TenThousandSweepsMatchTheModel)
         Picture pic = SweepPicture();
         Picture model = SweepPicture();
         GaussianSource deviates(GaussianSource::StartGenerator(), path);
-        scalarsweep::PerCallGaussian modelDeviates(GaussianSource::StartGenerator());
+        reference_sweep::PerCallGaussian modelDeviates(GaussianSource::StartGenerator());
         std::int32_t count = 0;
         int modelCount = 0;
         for (int k = 1; k <= 10'000; ++k) {
             plotter.DrawSweep(pic.rows(), deviates, count);
-            scalarsweep::Sweep(model.rows(), StepSignal.data(), modelDeviates, modelCount);
+            reference_sweep::Sweep(model.rows(), StepSignal.data(), modelDeviates, modelCount);
             if (k % 1000 == 0) {
                 ASSERT_EQ(pic.Pixels(), model.Pixels()) << DeviatePathName(path) << ", after sweep " << k;
             }
@@ -380,7 +376,7 @@ TEST_F(SweepTest, FadeOutLeavesOnlyTheGrid)
         FadeOutPass(pic.rows());
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x)
-            ASSERT_EQ(pic.at(x, y), IsGridPixel(x, y) ? 1 : 0) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(pic.at(x, y), OnGrid(x, y) ? 1 : 0) << "(" << x << ", " << y << ")";
 }
 
 }  // namespace

@@ -31,9 +31,14 @@
 #include "app/stop_flag.h"
 #include "app/sweep/sweep.h"
 #include "app/sweep_loop.h"
+#include "support/distinct_palette.h"
+#include "support/file_dialog.h"
+#include "support/grid.h"
 #include "support/modal_watchdog.h"
 #include "support/paint_counter.h"
+#include "support/pump_counter.h"
 #include "support/wait.h"
+#include "support/swept_picture.h"
 #include "support/x11_client.h"
 #include "platform/testing.h"
 
@@ -41,70 +46,10 @@ namespace {
 
 using test_support::WaitFor;
 
-constexpr int kWidth = 600;
-constexpr int kHeight = 400;
-constexpr int kGridRows[] = {0, 50, 100, 150, 200, 249, 299, 349, 399};
-constexpr int kGridColumns[] = {0, 43, 86, 128, 171, 214, 257, 299, 342, 385, 428, 471, 513, 556, 599};
-
-bool IsGridPixel(int x, int y)
-{
-    return std::find(std::begin(kGridRows), std::end(kGridRows), y) != std::end(kGridRows) ||
-           std::find(std::begin(kGridColumns), std::end(kGridColumns), x) != std::end(kGridColumns);
-}
-
-// A palette file whose 256 colours all differ: entry i is (i, 255 - i, 90).
-// Start-up makes entry 1 dark green, (0, 128, 0), which differs from all others.
-QByteArray DistinctPalette()
-{
-    QByteArray bytes;
-    for (int i = 0; i < 256; ++i) {
-        bytes.append(static_cast<char>(i));
-        bytes.append(static_cast<char>(255 - i));
-        bytes.append(static_cast<char>(90));
-        bytes.append('\0');
-    }
-    return bytes;
-}
-
-QRgb PaletteColour(int index)
-{
-    return index == 1 ? qRgb(0, 128, 0) : qRgb(index, 255 - index, 90);
-}
-
-// Posts an event to itself and posts it again each time it arrives, so that it
-// arrives on every pass of the message pump, between two sweeps of a running
-// loop. Probing ends when the callback returns false.
-class PumpProbe : public QObject {
-public:
-    explicit PumpProbe(std::function<bool()> onPump) : onPump_(std::move(onPump)) {}
-
-    void Start()
-    {
-        active_ = true;
-        Post();
-    }
-    bool Active() const { return active_; }
-
-protected:
-    void customEvent(QEvent*) override
-    {
-        if (!active_)
-            return;
-        // Posted again first, so that a pump run from inside the callback (a
-        // nested Run) dispatches the probe too.
-        Post();
-        if (!onPump_()) {
-            active_ = false;
-            QCoreApplication::removePostedEvents(this);
-        }
-    }
-
-private:
-    void Post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
-
-    std::function<bool()> onPump_;
-    bool active_ = false;
-};
+constexpr int kWidth = test_support::kPictureWidth;
+constexpr int kHeight = test_support::kPictureHeight;
+using test_support::DistinctColour;
+using test_support::OnGrid;
 
 // Posts a click (press and release) to a widget: it waits in the queue and is
 // dispatched by the next pass of the message pump.
@@ -137,26 +82,17 @@ protected:
         QDir::setCurrent(dir_.path());
         QFile palette(QStringLiteral("vpdp.pal"));
         ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
-        palette.write(DistinctPalette());
+        palette.write(QByteArray::fromStdString(test_support::DistinctPalette()));
         palette.close();
         for (int i = 0; i < 256; ++i)
-            indexOf_.insert(PaletteColour(i), i);
+            indexOf_.insert(DistinctColour(i), i);
 
         application_ = std::make_unique<TApplication>();
         application_->Initialize();
         watchdog_ = std::make_unique<test_support::ModalWatchdog>();
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&answer] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            answer.stop();
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QTest::keyClick(edit ? static_cast<QWidget*>(edit) : dialog, Qt::Key_Return);
-        });
-        answer.start(20);
+        const auto answered = test_support::WhenModal<QFileDialog>(test_support::AcceptProposedName);
         Application->CreateForm(Form1);
-        answer.stop();
+        ASSERT_TRUE(*answered) << "the palette dialog did not come up";
         form_ = Form1;
         form_->Show();
         // Keyboard input goes to the active window; a desktop makes the new window
@@ -229,23 +165,22 @@ protected:
     {
         QElapsedTimer elapsed;
         elapsed.start();
-        PumpProbe probe([&] {
-            if (!SweepLoopRunning())
-                return false;
-            if (elapsed.elapsed() > timeoutMs) {
+        test_support::PumpCounter pumps;
+        pumps.OnPass([&](std::uint64_t) {
+            if (!SweepLoopRunning()) {
+                pumps.Stop();
+            } else if (elapsed.elapsed() > timeoutMs) {
                 ADD_FAILURE() << "probe gave up after " << timeoutMs << " ms, at sweep " << SweepCount;
+                pumps.Stop();
                 ClickStop();
-                return false;
+            } else if (!onPump()) {
+                pumps.Stop();
+                if (SweepLoopRunning() && StopFlag == 0)
+                    ClickStop();
             }
-            if (onPump())
-                return true;
-            if (SweepLoopRunning() && StopFlag == 0)
-                ClickStop();
-            return false;
         });
-        probe.Start();
         ClickRun();
-        QCoreApplication::removePostedEvents(&probe);
+        pumps.Stop();
     }
 
     TForm1* form_ = nullptr;
@@ -351,13 +286,13 @@ TEST_F(SweepWindowTest, DisplayedPictureKeepsTheGridAndStopLeavesOnlyTheGrid)
             return true;
         const std::vector<int> shown = Displayed();
         EXPECT_EQ(shown, BitmapIndices()) << "sweep " << SweepCount;
-        for (const int y : kGridRows)
+        for (const int y : test_support::kGridRows)
             for (int x = 0; x < kWidth; ++x)
                 if (shown[static_cast<std::size_t>(y) * kWidth + x] != 1) {
                     ADD_FAILURE() << "(" << x << ", " << y << ") at sweep " << SweepCount;
                     return false;
                 }
-        for (const int x : kGridColumns)
+        for (const int x : test_support::kGridColumns)
             for (int y = 0; y < kHeight; ++y)
                 if (shown[static_cast<std::size_t>(y) * kWidth + x] != 1) {
                     ADD_FAILURE() << "(" << x << ", " << y << ") at sweep " << SweepCount;
@@ -369,7 +304,7 @@ TEST_F(SweepWindowTest, DisplayedPictureKeepsTheGridAndStopLeavesOnlyTheGrid)
     const std::vector<int> shown = Displayed();
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const int want = IsGridPixel(x, y) ? 1 : 0;
+            const int want = OnGrid(x, y) ? 1 : 0;
             ASSERT_EQ(Pixel(x, y), want) << "(" << x << ", " << y << ")";
             ASSERT_EQ(shown[static_cast<std::size_t>(y) * kWidth + x], want) << "(" << x << ", " << y << ")";
         }
@@ -385,7 +320,7 @@ TEST_F(SweepWindowTest, StopWhileIdlePaintsSixtyFourPassesAndLeavesTheGrid)
     EXPECT_TRUE(HasFocus(form_->Button1));
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            ASSERT_EQ(Pixel(x, y), IsGridPixel(x, y) ? 1 : 0) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(Pixel(x, y), OnGrid(x, y) ? 1 : 0) << "(" << x << ", " << y << ")";
     EXPECT_EQ(Displayed(), BitmapIndices());
 }
 
@@ -399,8 +334,8 @@ bool IsBlack(const QImage& image, int x, int y)
 bool ShowsGridAlone(const QImage& window)
 {
     return window.width() >= 688 && window.height() >= 496 &&
-           (window.pixel(60, 40) & 0xFFFFFFu) == (PaletteColour(1) & 0xFFFFFFu) &&
-           (window.pixel(61, 41) & 0xFFFFFFu) == (PaletteColour(0) & 0xFFFFFFu);
+           (window.pixel(60, 40) & 0xFFFFFFu) == (DistinctColour(1) & 0xFFFFFFu) &&
+           (window.pixel(61, 41) & 0xFFFFFFu) == (DistinctColour(0) & 0xFFFFFFu);
 }
 
 // The scale on the window beside the picture, read from the screen; a repaint
@@ -448,8 +383,8 @@ TEST_F(SweepWindowTest, ScaleIsDrawnBesideThePictureUntilTheWindowSystemRepaints
         EXPECT_GT(dark, 10) << "label at row " << top;
     }
     // The picture: grid in dark green, the rest palette entry 0.
-    EXPECT_EQ(window.pixel(60, 40) & 0xFFFFFFu, PaletteColour(1) & 0xFFFFFFu);
-    EXPECT_EQ(window.pixel(61, 41) & 0xFFFFFFu, PaletteColour(0) & 0xFFFFFFu);
+    EXPECT_EQ(window.pixel(60, 40) & 0xFFFFFFu, DistinctColour(1) & 0xFFFFFFu);
+    EXPECT_EQ(window.pixel(61, 41) & 0xFFFFFFu, DistinctColour(0) & 0xFFFFFFu);
 
     // Unmapped and mapped again: the window system has the window repainted.
     vcl_testing::WidgetOf(*form_)->hide();
@@ -585,17 +520,7 @@ private:
 TEST_F(SweepProgramTest, TwoProgramRunsDrawTheSameSweeps)
 {
     constexpr int kSweeps = 300;
-    // What K sweeps from the start state draw on an empty picture.
-    BuildStepSignal();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    std::vector<std::uint8_t*> rows(kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * kWidth;
-    const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
-    sweep::GaussianSource deviates;
-    std::int32_t count = 0;
-    for (int i = 0; i < kSweeps; ++i)
-        plotter.DrawSweep(rows.data(), deviates, count);
+    const std::vector<std::uint8_t> pixels = test_support::SweptPicture(kSweeps);
     char expected[32];
     std::snprintf(expected, sizeof expected, "PICTURE %016llx",
                   static_cast<unsigned long long>(Fnv1a(pixels.data(), pixels.size())));
@@ -626,7 +551,7 @@ TEST_F(SweepProgramTest, ClosingDuringSweepsEndsTheProgramWithCodeZero)
     ASSERT_TRUE(dir.isValid());
     QFile palette(dir.filePath(QStringLiteral("vpdp.pal")));
     ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
-    palette.write(DistinctPalette());
+    palette.write(QByteArray::fromStdString(test_support::DistinctPalette()));
     palette.close();
 
     QProcess program;
@@ -653,7 +578,7 @@ TEST_F(SweepProgramTest, ClosingDuringSweepsEndsTheProgramWithCodeZero)
     const auto sweeping = [&] {
         const std::vector<std::uint32_t> pixels = x.Pixels(window, 60, 40, kWidth, kHeight);
         return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) {
-            return p != (PaletteColour(0) & 0xFFFFFFu) && p != (PaletteColour(1) & 0xFFFFFFu);
+            return p != (DistinctColour(0) & 0xFFFFFFu) && p != (DistinctColour(1) & 0xFFFFFFu);
         });
     };
     EXPECT_TRUE(WaitFor("the picture on the screen shows sweeps after Space on Run", sweeping));

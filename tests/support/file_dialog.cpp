@@ -1,33 +1,27 @@
-#include "file_dialog.h"
+#include "support/file_dialog.h"
+
+#include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 #include "support/wait.h"
 
-namespace drive {
+namespace test_support {
 namespace {
 
-constexpr auto kPollStep = test_support::kPollStep;
-
-QFileDialog* OpenFileDialog()
+QLineEdit* NameField(QFileDialog* dialog)
 {
-    return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
-// Types text key by key; characters outside ASCII arrive as a keyboard layout
-// delivers them, as text on a key the toolkit does not name.
 void Type(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {
@@ -73,7 +67,7 @@ void Settle(const std::shared_ptr<DialogAnswer>& answer, const QPointer<QFileDia
 void Poll(const QString& typedName, const std::shared_ptr<DialogAnswer>& answer,
           const QDeadlineTimer& deadline)
 {
-    QFileDialog* dialog = OpenFileDialog();
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) {
         if (deadline.hasExpired())
             answer->problem = QStringLiteral("no file dialog came up");
@@ -83,42 +77,87 @@ void Poll(const QString& typedName, const std::shared_ptr<DialogAnswer>& answer,
         return;
     }
     DialogAnswer& result = *answer;
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     result.seen = true;
     result.title = dialog->windowTitle();
-    result.proposedName = edit != nullptr ? edit->text() : QString();
-    if (edit == nullptr) {
-        result.problem = QStringLiteral("the dialog has no file name box");
-        dialog->reject();
-        result.cancelled = true;
-        return;
+    if (QLineEdit* edit = NameField(dialog))
+        result.proposedName = edit->text();
+    if (const QString problem = TypeName(dialog, typedName); !problem.isEmpty()) {
+        result.problem = problem;
+        result.cancelled = true;  // typing went nowhere: reported as not accepted
+        if (NameField(dialog) == nullptr) {
+            dialog->reject();
+            return;
+        }
     }
-    // Without a window manager nothing activates the dialog; a user's typing goes
-    // to the focused field of the active window.
-    if (const auto active = test_support::Activate(dialog); !active) {
-        result.problem = QString::fromStdString(active.message());
-        result.cancelled = true;  // typing would go nowhere: reported as not accepted
-    }
-    edit->setFocus();
-    // Typing over the selection: the field never becomes empty on the way (an
-    // empty field selects the dialog's folder itself).
-    edit->selectAll();
     const QString typedPath = QDir(dialog->directory()).absoluteFilePath(typedName);
-    Type(edit, typedName);
-    if (edit->completer() != nullptr && edit->completer()->popup()->isVisible())
-        edit->completer()->popup()->hide();
-    QTest::keyClick(edit, Qt::Key_Return);
-    Settle(answer, dialog, typedPath, QDeadlineTimer(test_support::kPatience));
+    QTest::keyClick(NameField(dialog), Qt::Key_Return);
+    Settle(answer, dialog, typedPath, QDeadlineTimer(kPatience));
 }
 
 }  // namespace
 
+DialogSeen Inspect(QFileDialog* dialog)
+{
+    DialogSeen seen;
+    seen.title = dialog->windowTitle();
+    seen.directory = QDir(dialog->directory()).canonicalPath();
+    if (QLineEdit* edit = NameField(dialog))
+        seen.fileName = edit->text();
+    if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        seen.filter = combo->currentText();
+    seen.fileMustExist = dialog->fileMode() == QFileDialog::ExistingFile;
+    return seen;
+}
+
+QString TypeName(QFileDialog* dialog, const QString& name)
+{
+    QLineEdit* edit = NameField(dialog);
+    if (edit == nullptr)
+        return QStringLiteral("the dialog has no file name box");
+    QString problem;
+    // Without a window manager nothing activates the dialog; a user's typing
+    // goes to the focused field of the active window.
+    if (const auto active = Activate(dialog); !active)
+        problem = QString::fromStdString(active.message());
+    edit->setFocus();
+    if (const auto focused =
+            WaitFor("the dialog's name field has the focus", [&] { return edit->hasFocus(); });
+        !focused && problem.isEmpty())
+        problem = QString::fromStdString(focused.message());
+    // Typing over the selection: the field never becomes empty on the way,
+    // which would select the dialog's folder itself in its view.
+    edit->selectAll();
+    Type(edit, name);
+    if (edit->completer() != nullptr && edit->completer()->popup()->isVisible())
+        edit->completer()->popup()->hide();
+    return problem;
+}
+
+void TypeAndAccept(QFileDialog* dialog, const QString& name)
+{
+    const QString problem = TypeName(dialog, name);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    if (QLineEdit* edit = NameField(dialog))
+        QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void AcceptProposedName(QFileDialog* dialog)
+{
+    QLineEdit* edit = NameField(dialog);
+    QTest::keyClick(edit != nullptr ? static_cast<QWidget*>(edit) : dialog, Qt::Key_Return);
+}
+
+void Cancel(QWidget* dialog)
+{
+    QTest::keyClick(dialog, Qt::Key_Escape);
+}
+
 std::shared_ptr<const DialogAnswer> AnswerNextFileDialog(const QString& typedName)
 {
     auto answer = std::make_shared<DialogAnswer>();
-    const QDeadlineTimer deadline(test_support::kPatience);
+    const QDeadlineTimer deadline(kPatience);
     QTimer::singleShot(0, qApp, [answer, typedName, deadline] { Poll(typedName, answer, deadline); });
     return answer;
 }
 
-}  // namespace drive
+}  // namespace test_support

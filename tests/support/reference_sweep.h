@@ -1,8 +1,9 @@
 #pragma once
-// The sweep written the straightforward way: one polar-method deviate per call
-// straight from the generator, a byte-by-byte fade and a pixel-by-pixel grid.
-// The benchmark's baseline (built without auto-vectorisation, so that its loops
-// stay scalar), and the tests' model of what a sweep must draw.
+// A reference model of the sweep, written the straightforward way: one
+// polar-method deviate per call straight from the generator, a byte-by-byte
+// fade and a pixel-by-pixel grid. The tests' model of what a sweep must draw,
+// and the sweep benchmark's baseline (built there without auto-vectorisation,
+// so that its loops stay scalar).
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include "app/sweep/natural_log.h"
 #include "app/sweep/pcg32.h"
 
-namespace scalarsweep {
+namespace reference_sweep {
 
 // G(mean, sd) by the polar method, drawing from the generator on every call.
 class PerCallGaussian {
@@ -87,4 +88,4 @@ inline void Sweep(std::uint8_t* const* rows, const float* signal, PerCallGaussia
     Grid(rows);
 }
 
-}  // namespace scalarsweep
+}  // namespace reference_sweep
