@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "drive.h"
+#include "support/case_name.h"
 #include "support/file_dialog.h"
 #include "platform/vcl.h"
 #include "ximage3/palette_file.h"
@@ -210,12 +211,6 @@ TEST_P(BadPalette, GivesTheDocumentedResultWithoutAMessage)
     std::printf("RELIABILITY bad_palette_case %s\n", input.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, BadPalette, ::testing::ValuesIn(kBadInputs),
-                         [](const ::testing::TestParamInfo<BadInput>& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, BadPalette, ::testing::ValuesIn(kBadInputs), test_support::CaseName());
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 namespace {
 
+using rastertest::FillPattern;
+using rastertest::Pattern;
 using rastertest::Picture;
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -173,18 +175,6 @@ std::vector<std::uint8_t*> ScrambledRows(const Picture& pic, const std::vector<i
     for (int row : order)
         table.push_back(pic.rows()[row]);
     return table;
-}
-
-std::uint8_t Pattern(int x, int y)
-{
-    return static_cast<std::uint8_t>((x * 37 + y * 11 + 5) % 200);
-}
-
-void FillPattern(Picture& pic)
-{
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x)
-            pic.at(x, y) = Pattern(x, y);
 }
 
 TEST(AddCross, SaturatesArmsAndLeavesDiagonals)

@@ -106,4 +106,18 @@ private:
     std::vector<std::uint8_t*> topDown_;
 };
 
+// A background in which neighbouring pixels differ and none is near saturation
+// (values 0 .. 199), so that a write or an addition shows wherever it lands.
+inline std::uint8_t Pattern(int x, int y)
+{
+    return static_cast<std::uint8_t>((x * 37 + y * 11 + 5) % 200);
+}
+
+inline void FillPattern(Picture& pic)
+{
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            pic.at(x, y) = Pattern(x, y);
+}
+
 }  // namespace rastertest

@@ -15,21 +15,11 @@
 
 namespace {
 
+using rastertest::FillPattern;
+using rastertest::Pattern;
 using rastertest::Picture;
 using Footprint = std::set<std::pair<int, int>>;
 using PixelOp = std::function<void(raster::RowTable, int, int)>;
-
-std::uint8_t Pattern(int x, int y)
-{
-    return static_cast<std::uint8_t>((x * 37 + y * 11 + 5) % 200);
-}
-
-void FillPattern(Picture& pic)
-{
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x)
-            pic.at(x, y) = Pattern(x, y);
-}
 
 const std::array<std::uint8_t, 256> kReversed = [] {
     std::array<std::uint8_t, 256> t{};
