@@ -16,7 +16,6 @@
 namespace {
 
 using rastertest::FillPattern;
-using rastertest::Pattern;
 using rastertest::Picture;
 using Footprint = std::set<std::pair<int, int>>;
 using PixelOp = std::function<void(raster::RowTable, int, int)>;
