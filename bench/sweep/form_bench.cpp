@@ -35,38 +35,49 @@ double ProcessCpuSeconds()
     return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
-// The program's window, started with its palette dialog cancelled and shown;
-// false when it did not come on the screen.
-bool StartForm()
-{
-    // The palette dialog comes up during start-up: cancel it once it shows.
-    const auto cancelled = test_support::WhenModal<QFileDialog>(test_support::Cancel);
-    Application->CreateForm(Form1);
-    if (!*cancelled)
-        return false;
-    Form1->Show();
-    return QTest::qWaitForWindowExposed(vcl_testing::WidgetOf(*Form1), 30000);
-}
-
 bool HasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+// The program's window for one measurement: an application, the main window
+// started with its palette dialog cancelled, and shown. The window goes with
+// the application object.
+class ShownForm {
+public:
+    ShownForm()
+    {
+        if (!HasDisplay())
+            return;
+        application_.Initialize();
+        // The palette dialog comes up during start-up: cancel it once it shows.
+        const auto cancelled = test_support::WhenModal<QFileDialog>(test_support::Cancel);
+        Application->CreateForm(Form1);
+        if (!*cancelled)
+            return;
+        Form1->Show();
+        shown_ = QTest::qWaitForWindowExposed(vcl_testing::WidgetOf(*Form1), 30000);
+    }
+    ~ShownForm() { Form1 = nullptr; }
+    ShownForm(const ShownForm&) = delete;
+    ShownForm& operator=(const ShownForm&) = delete;
+
+    // False without a display, or when the window did not come on the screen.
+    bool Shown() const { return shown_; }
+
+private:
+    TApplication application_;
+    bool shown_ = false;
+};
 
 }  // namespace
 
 FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
 {
     FormRunFigures figures;
-    if (!HasDisplay())
+    const ShownForm form;
+    if (!form.Shown())
         return figures;
-
-    TApplication application;
-    application.Initialize();
-    if (!StartForm()) {
-        Form1 = nullptr;  // destroyed with the application object
-        return figures;
-    }
 
     const test_support::PaintCounter paints(vcl_testing::WidgetOf(*Form1->xmg));
     QElapsedTimer wall;
@@ -88,22 +99,15 @@ FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
                       Qt::LeftButton);  // returns once Stop has ended Run
     figures.ran = true;
     SweepRate = 0;
-    Form1 = nullptr;  // destroyed with the application object
     return figures;
 }
 
 DrawPaceFigures DrawPictureForSeconds(double seconds)
 {
     DrawPaceFigures figures;
-    if (!HasDisplay())
+    const ShownForm form;
+    if (!form.Shown())
         return figures;
-
-    TApplication application;
-    application.Initialize();
-    if (!StartForm()) {
-        Form1 = nullptr;  // destroyed with the application object
-        return figures;
-    }
     TXImage3& image = *Form1->xmg;
     const test_support::PaintCounter paints(vcl_testing::WidgetOf(image));
     QElapsedTimer wall;
@@ -120,6 +124,5 @@ DrawPaceFigures DrawPictureForSeconds(double seconds)
     figures.paints = paints.count();
     figures.draws = draws;
     figures.ran = true;
-    Form1 = nullptr;  // destroyed with the application object
     return figures;
 }

@@ -8,18 +8,7 @@ set -euo pipefail
 program=$1 send_close=$2 palettes=$3
 . "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  stop_process "$pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/program.log" ]; then sed 's/^/  program: /' "$work/program.log" >&2; fi
-  exit 1
-}
+use_scratch_folder
 
 cp "$palettes"/*.pal "$work"/
 cd "$work"

@@ -8,18 +8,7 @@ set -euo pipefail
 program=$1 send_close=$2
 . "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  stop_process "$pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "$*"
-  if [ -s "$work/program.log" ]; then sed 's/^/  program: /' "$work/program.log"; fi
-  exit 1
-}
+use_scratch_folder
 head -c 1024 /dev/zero >"$work/given.pal"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"

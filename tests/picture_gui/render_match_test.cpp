@@ -23,13 +23,13 @@ constexpr char kChildVariable[] = "VARNELLO_TEST_CHILD";  // "N RATE PATH"
 
 TEST_F(PictureWindowTest, ChildSavesThePictureAfterNSweeps)
 {
-    const char* spec = std::getenv(kChildVariable);
-    if (!spec)
+    const char* request = std::getenv(kChildVariable);
+    if (!request)
         GTEST_SKIP() << "run by WindowPictureAfterNSweepsIsTheRender";
     std::int32_t sweeps = 0;
     std::int32_t rate = 0;
     char path[4096] = {};
-    ASSERT_EQ(std::sscanf(spec, "%d %d %4095s", &sweeps, &rate, path), 3);
+    ASSERT_EQ(std::sscanf(request, "%d %d %4095s", &sweeps, &rate, path), 3);
     SweepRate = rate;
     RunSweepsThenEnd(sweeps);
     const std::shared_ptr<bool> answered = AnswerSaveDialog(QString::fromUtf8(path));

@@ -19,6 +19,7 @@ namespace {
 using rastertest::FillPattern;
 using rastertest::Pattern;
 using rastertest::Picture;
+using rastertest::ScrambledRows;
 using Pixels = std::set<std::pair<int, int>>;
 
 // ---------------------------------------------------------------- deposits
@@ -164,18 +165,6 @@ TEST_P(Deposits, NegativeStrideTableRowsGoUpInTableOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Deposits, testing::ValuesIn(DepositCases()), test_support::CaseName());
-
-// A table over the picture's rows in the given order: entry k is picture row
-// order[k]. The entries are not evenly spaced, so a routine that reaches rows
-// through the stride lands on the wrong ones.
-std::vector<std::uint8_t*> ScrambledRows(const Picture& pic, const std::vector<int>& order)
-{
-    std::vector<std::uint8_t*> table;
-    table.reserve(order.size());
-    for (int row : order)
-        table.push_back(pic.rows()[row]);
-    return table;
-}
 
 TEST(AddCross, SaturatesArmsAndLeavesDiagonals)
 {

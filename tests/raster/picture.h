@@ -120,4 +120,16 @@ inline void FillPattern(Picture& pic)
             pic.at(x, y) = Pattern(x, y);
 }
 
+// A table over the picture's rows in the given order: entry k is picture row
+// order[k]. The entries are not evenly spaced, so a routine that reaches rows
+// through the stride lands on the wrong ones.
+inline std::vector<std::uint8_t*> ScrambledRows(const Picture& pic, const std::vector<int>& order)
+{
+    std::vector<std::uint8_t*> table;
+    table.reserve(order.size());
+    for (int row : order)
+        table.push_back(pic.rows()[row]);
+    return table;
+}
+
 }  // namespace rastertest

@@ -17,6 +17,7 @@ namespace {
 
 using rastertest::FillPattern;
 using rastertest::Picture;
+using rastertest::ScrambledRows;
 using Footprint = std::set<std::pair<int, int>>;
 using PixelOp = std::function<void(raster::RowTable, int, int)>;
 
@@ -147,18 +148,6 @@ TEST(SinglePixel, ValuesAtCornersAndMiddle)
             EXPECT_TRUE((changed.empty() || changed == Footprint{{x, y}}));
             EXPECT_TRUE(pic.CanaryIntact());
         }
-}
-
-// A table over the picture's rows in the given order: entry k is picture row
-// order[k]. The entries are not evenly spaced, so a routine that reaches rows
-// through the stride lands on the wrong ones.
-std::vector<std::uint8_t*> ScrambledRows(const Picture& pic, const std::vector<int>& order)
-{
-    std::vector<std::uint8_t*> table;
-    table.reserve(order.size());
-    for (int row : order)
-        table.push_back(pic.rows()[row]);
-    return table;
 }
 
 TEST(SinglePixel, FindsEntryYOfATableInAnyOrder)

@@ -187,3 +187,19 @@ close_and_reap() {
   EXIT_STATUS=0
   wait "$pid" || EXIT_STATUS=$?
 }
+
+# use_scratch_folder
+# For a script that runs the program: makes a scratch folder $work (the
+# program's output goes to $work/program.log) and, on exit, stops the process
+# whose id is in $pid (if any) and removes the folder. `fail MESSAGE` prints
+# MESSAGE and the program's output and ends the script with status 1.
+use_scratch_folder() {
+  work=$(mktemp -d)
+  pid=""
+  trap 'stop_process "$pid"; rm -rf "$work"' EXIT
+  fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$work/program.log" ]; then sed 's/^/  program: /' "$work/program.log" >&2; fi
+    exit 1
+  }
+}
