@@ -44,15 +44,5 @@ private:
 bool TSaveDialog::Execute()
 {
     SaveFileDialog dialog(vcl_detail::DialogParent(Owner()), vcl_detail::ToQString(DefaultExt));
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    vcl_detail::ApplyDialogSettings(dialog, Title, Filter, FilterIndex, FileName, InitialDir);
-
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return false;
-    FileName = vcl_detail::ToAnsiFileName(chosen.first());
-    return true;
+    return vcl_detail::ExecuteFileDialog(dialog, QFileDialog::AcceptSave, *this);
 }

@@ -53,6 +53,8 @@ QStringList NameFilters(const AnsiString& filter)
     return result;
 }
 
+namespace {
+
 void ApplyDialogSettings(QFileDialog& dialog, const AnsiString& title, const AnsiString& filter,
                          int filterIndex, const AnsiString& fileName, const AnsiString& initialDir)
 {
@@ -79,6 +81,23 @@ void ApplyDialogSettings(QFileDialog& dialog, const AnsiString& title, const Ans
     dialog.setDirectory(directory);
     if (!name.isEmpty())
         dialog.selectFile(name);
+}
+
+}  // namespace
+
+bool ExecuteFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, TFileDialog& settings)
+{
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(mode);
+    ApplyDialogSettings(dialog, settings.Title, settings.Filter, settings.FilterIndex, settings.FileName,
+                        settings.InitialDir);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    settings.FileName = ToAnsiFileName(chosen.first());
+    return true;
 }
 
 }  // namespace vcl_detail

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/detail/toolkit_types.h"
 
 namespace vcl_detail {
@@ -22,12 +23,12 @@ QWidget* DialogParent(const TComponent* owner);
 // case-insensitive ("*.PAL" -> "*.[pP][aA][lL]"). The dialog shows the descriptions alone.
 QStringList NameFilters(const AnsiString& filter);
 
-// The settings both dialogs take from their properties: title, filters with the
-// one at filterIndex (1-based) selected, and the start. A fileName with a folder
-// part starts there; otherwise the dialog starts in initialDir, or, when that is
-// empty, in the current directory under ForceCurrentDirectory and in the user's
-// home folder without it.
-void ApplyDialogSettings(QFileDialog& dialog, const AnsiString& title, const AnsiString& filter,
-                         int filterIndex, const AnsiString& fileName, const AnsiString& initialDir);
+// Shows `dialog` modally in `mode`, set up from the settings: title, filters
+// with the one at FilterIndex (1-based) selected, and the start. A FileName with
+// a folder part starts there; otherwise the dialog starts in InitialDir, or, when
+// that is empty, in the current directory under ForceCurrentDirectory and in the
+// user's home folder without it. True when the user accepted a name, which is
+// then in settings.FileName as a full path.
+bool ExecuteFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, TFileDialog& settings);
 
 }  // namespace vcl_detail

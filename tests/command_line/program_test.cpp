@@ -74,6 +74,18 @@ std::vector<int> ExpectedIndices(int sweeps)
     return topFirst;
 }
 
+// A usage error: status 2, nothing on standard output, and one line on standard
+// error that starts with the program's name and says `says`.
+void ExpectUsageError(const process::Result& result, const std::string& says)
+{
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(process::LineCount(result.err), 1) << result.err;
+    EXPECT_TRUE(result.err.starts_with("varnello: ")) << result.err;
+    EXPECT_NE(result.err.find(says), std::string::npos) << result.err;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,12 +161,7 @@ class UsageErrorTest : public ProgramTest, public ::testing::WithParamInterface<
 TEST_P(UsageErrorTest, IsOneLineOnStandardErrorWithStatusTwo)
 {
     const process::Result result = Varnello(GetParam().arguments);
-    ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(process::LineCount(result.err), 1) << result.err;
-    EXPECT_TRUE(result.err.starts_with("varnello: ")) << result.err;
-    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+    ExpectUsageError(result, GetParam().says);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,12 +308,7 @@ TEST_P(RenderFailureTest, SaysWhyInOneLineWithStatusTwoAndLeavesNoFile)
     std::vector<std::string> line = {"--render"};
     line.insert(line.end(), arguments.begin(), arguments.end());
     const process::Result result = Varnello(line, options);
-    ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(process::LineCount(result.err), 1) << result.err;
-    EXPECT_TRUE(result.err.starts_with("varnello: ")) << result.err;
-    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+    ExpectUsageError(result, GetParam().says);
     EXPECT_EQ(Listing(folder), before) << "something was left in " << folder;
 }
 
