@@ -2,8 +2,8 @@
 // and the four-wide bar.
 
 #include <cassert>
+#include <cstring>
 #include <cstddef>
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -41,17 +41,24 @@ void AddDots2x2(RowTable rows, std::span<const std::int32_t> ys, std::int32_t x,
     assert(rows != nullptr && x >= 0);
     const std::uint8_t v = detail::LowByte(value);
     const std::ptrdiff_t stride = detail::Stride(rows);
-    // The saturating sum for every pixel value, made once per call (256 entries, on
-    // the stack): each pixel then costs a load, a table load and a store.
-    std::array<std::uint8_t, 256> added;
-    for (unsigned p = 0; p < added.size(); ++p)
-        added[p] = detail::SaturatingAdd(static_cast<std::uint8_t>(p), v);
-    for (std::size_t k = 0; k < ys.size(); ++k) {
-        std::uint8_t* p = detail::PixelAt(rows, x + static_cast<std::int32_t>(k), ys[k]);
-        p[0] = added[p[0]];
-        p[1] = added[p[1]];
-        p[stride] = added[p[stride]];
-        p[stride + 1] = added[p[stride + 1]];
+    // The even blocks, then the odd ones: blocks of one pass lie two columns apart
+    // and share no pixel, so no load waits on the store of the block before it. The
+    // order does not change a pixel: n additions of v, each stopping at 255, give
+    // min(p + n v, 255) in any order.
+    const std::uint32_t added = detail::RepeatByte(v);
+    for (std::size_t start = 0; start < 2; ++start) {
+        for (std::size_t k = start; k < ys.size(); k += 2) {
+            std::uint8_t* p = detail::PixelAt(rows, x + static_cast<std::int32_t>(k), ys[k]);
+            std::uint16_t rowY;  // the block's two pixels of row ys[k], then of the row after
+            std::uint16_t rowY1;
+            std::memcpy(&rowY, p, 2);
+            std::memcpy(&rowY1, p + stride, 2);
+            const std::uint32_t sum = detail::SaturatingAddBytes(rowY | (std::uint32_t{rowY1} << 16), added);
+            rowY = static_cast<std::uint16_t>(sum);
+            rowY1 = static_cast<std::uint16_t>(sum >> 16);
+            std::memcpy(p, &rowY, 2);
+            std::memcpy(p + stride, &rowY1, 2);
+        }
     }
 }
 

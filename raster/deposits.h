@@ -16,8 +16,8 @@ void AddDot2x2(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t valu
 // The blocks of AddDot2x2 at consecutive columns: block k at columns x+k .. x+k+1,
 // rows ys[k] .. ys[k]+1, for k = 0 .. ys.size()-1; the same pixels as those calls in
 // that order. Only row ys[k] of each block is looked up; the stride is read once.
-// Cost: 256 steps to tabulate the saturating sum, then per block four pixel loads,
-// four table loads and four stores.
+// Cost per block: two two-pixel loads, one four-byte saturating add and two
+// two-pixel stores.
 void AddDots2x2(RowTable rows, std::span<const std::int32_t> ys, std::int32_t x, std::uint16_t value);
 // Centre (x+1, y) gains v, its edge neighbours v/2, its corners v/4.
 // Footprint: columns x .. x+2, rows y-1 .. y+1; row y-1 is looked up, the rows

@@ -8,6 +8,10 @@
 
 #include "types.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace raster::detail {
 
 // Signed distance in bytes from the row of entry 0 to the row of entry 1.
@@ -34,6 +38,39 @@ inline std::uint8_t SaturatingAdd(std::uint8_t p, std::uint8_t v)
 {
     const unsigned sum = unsigned{p} + v;
     return static_cast<std::uint8_t>(sum > 255u ? 255u : sum);
+}
+
+// The byte b in each of the four bytes of a word.
+inline std::uint32_t RepeatByte(std::uint8_t b)
+{
+    return b * 0x01010101u;
+}
+
+// SaturatingAdd on each of the four bytes of p and v at once, in ordinary integer
+// operations: the sums of the low seven bits cannot carry out of a byte; the top
+// bits are added by exclusive or, a byte whose true sum passed 255 is found from its
+// carry out of bit 7, and 0x80 there becomes 0xFF through (c << 1) - (c >> 7).
+// About a dozen operations; SaturatingAddBytes is this where there is no SSE2.
+inline std::uint32_t SaturatingAddBytesPortable(std::uint32_t p, std::uint32_t v)
+{
+    constexpr std::uint32_t kLow7 = 0x7F7F7F7Fu;
+    constexpr std::uint32_t kTop = 0x80808080u;
+    const std::uint32_t sum = ((p & kLow7) + (v & kLow7)) ^ ((p ^ v) & kTop);
+    const std::uint32_t carry = ((p & v) | ((p | v) & ~sum)) & kTop;
+    return sum | ((carry << 1) - (carry >> 7));
+}
+
+// SaturatingAdd on each of the four bytes of p and v: one saturating vector add
+// where the processor has SSE2 (every x86-64), else SaturatingAddBytesPortable.
+inline std::uint32_t SaturatingAddBytes(std::uint32_t p, std::uint32_t v)
+{
+#if defined(__SSE2__)
+    const __m128i sum =
+        _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(p)), _mm_cvtsi32_si128(static_cast<int>(v)));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum));
+#else
+    return SaturatingAddBytesPortable(p, v);
+#endif
 }
 
 // p - v, stopping at 0.
