@@ -42,20 +42,24 @@ __attribute__((always_inline)) inline void UniformFromState(const Bits& state, R
     UniformFromOutput(((x >> rot) | (x << (32 - rot))) & kLow32, u);
 }
 
-// PCG32 running in lanes over consecutive pairs: lane k of `first` holds the state
-// that makes r1 of pair i + k (output 2 (i + k)); r2 comes from the state one step
-// on. Each call of NextPairs moves every lane on by 2 * Lanes steps.
+// PCG32 running in lanes over pairs: lane k of `first` holds the state that makes
+// r1 of pair i + k (output 2 (i + k)); r2 comes from the state one step on. The
+// lanes start at pair `start` (i = start) and each call of NextPairs moves them on
+// by `stride` pairs (Lanes by default: consecutive pairs). Two sets of lanes that
+// take turns (start 0 and Lanes, stride 2 Lanes) make two multiply chains that run
+// side by side.
 template <int Lanes>
 class PairLanes {
 public:
     using Bits = LaneVector<std::uint64_t, Lanes>;
     using Real = LaneVector<double, Lanes>;
 
-    __attribute__((always_inline)) explicit PairLanes(const Pcg32& generator)
-        : step_(generator.JumpOf(1)), jump_(generator.JumpOf(2 * Lanes))
+    __attribute__((always_inline)) explicit PairLanes(const Pcg32& generator, std::uint64_t start = 0,
+                                                      std::uint64_t stride = Lanes)
+        : step_(generator.JumpOf(1)), jump_(generator.JumpOf(2 * stride))
     {
         const Pcg32::Jump pair = generator.JumpOf(2);
-        std::uint64_t state = generator.State();
+        std::uint64_t state = generator.JumpOf(2 * start).Apply(generator.State());
         for (int k = 0; k < Lanes; ++k) {
             first_[k] = state;
             state = pair.Apply(state);

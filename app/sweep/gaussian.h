@@ -21,9 +21,9 @@
 // since u1^2 <= s, |u1| * sqrt(-2 ln s / s) <= sqrt(-2 ln s) <= sqrt(124 ln 2) = 9.270936:
 // no deviate lies farther than 9.27094 sd from the mean.
 //
-// Cost: a refill per about 400 deviates, bound by its two divisions and one square
-// root per accepted pair; between refills a deviate is two multiplications and an
-// addition.
+// Cost: a refill per about 400 deviates, bound by its work per accepted pair (the
+// logarithm, two divisions and a square root); between refills a deviate is two
+// multiplications and an addition.
 
 #include <cstddef>
 #include <cstdint>
