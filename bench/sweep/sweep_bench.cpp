@@ -64,7 +64,7 @@ void BM_SweepKit(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SweepKit)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_SweepKit)->MinTime(0.5)->Repetitions(6);
 
 // (a) with its deviates made on one path: the argument indexes kAllDeviatePaths.
 void BM_SweepKitPath(benchmark::State& state)
@@ -84,7 +84,7 @@ void BM_SweepKitPath(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SweepKitPath)->DenseRange(0, 2)->MinTime(0.5)->Repetitions(2);
+BENCHMARK(BM_SweepKitPath)->DenseRange(0, 2)->MinTime(0.5)->Repetitions(3);
 
 // (a) step by step, as DrawSweep does it, each part timed inside the sweep so that
 // it meets the caches as the sweep leaves them. The sweeps run in blocks of 64 (two
@@ -172,7 +172,7 @@ void BM_SweepScalar(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SweepScalar)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_SweepScalar)->MinTime(0.5)->Repetitions(6);
 
 // The parts, per sweep's worth of work.
 void BM_Deviates600Batched(benchmark::State& state)
@@ -331,7 +331,15 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of all the benchmarks run interleaved in a random order, so
+    // that a disturbance of a shared machine lasting a few seconds does not fall on
+    // every repetition of one figure and none of the other. (A flag given on the
+    // command line comes later and wins.)
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    int argCount = static_cast<int>(args.size());
+    benchmark::Initialize(&argCount, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -396,13 +404,25 @@ int main(int argc, char** argv)
         }
     }
     if (kit.cpu > 0.0) {
-        const FormRunFigures form = RunFormForSeconds(5.0);
+        // Best of three runs by CPU time, as (a) and (r) are bests of their repetitions:
+        // on a shared machine the least disturbed one.
+        constexpr int kFormRuns = 3;
+        FormRunFigures form;
+        for (int run = 0; run < kFormRuns; ++run) {
+            const FormRunFigures next = RunFormForSeconds(3.0);
+            if (!next.ran)
+                break;
+            if (!form.ran || static_cast<double>(next.sweeps) / next.cpuSeconds >
+                                 static_cast<double>(form.sweeps) / form.cpuSeconds)
+                form = next;
+        }
         if (!form.ran) {
             std::printf("\n(b) skipped: no display (run under xvfb-run)\n");
         } else {
             const double cpuRate = static_cast<double>(form.sweeps) / form.cpuSeconds;
             const double wallRate = static_cast<double>(form.sweeps) / form.wallSeconds;
-            std::printf("\n(b) the program's window: %ld sweeps in %.2f s\n", form.sweeps, form.wallSeconds);
+            std::printf("\n(b) the program's window, best of %d runs: %ld sweeps in %.2f s\n", kFormRuns,
+                        form.sweeps, form.wallSeconds);
             std::printf("    %8.0f sweeps/s of its thread's CPU time; %8.0f sweeps/s of wall time\n", cpuRate,
                         wallRate);
             std::printf("    %8.1f frames painted/s   (goal >= 50)\n",
