@@ -2,9 +2,9 @@
 // and the four-wide bar.
 
 #include <cassert>
-#include <cstring>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
