@@ -34,8 +34,9 @@ bool RunsHere()
     return sweep::DeviatePathRunsHere(sweep::DeviatePath::kAvx512);
 }
 
-// Each a[i] / b[i] through QuotientsAvx512 in whole vectors (the operands are
-// repeated to a multiple of eight lanes, in turn at every lane), against a / b.
+// Each a[i] / b[i] through QuotientsAvx512 against a / b. The callers pass
+// multiples of eight operands, so that every one goes through the vector lanes
+// (QuotientsAvx512 divides a shorter tail with the divider).
 void ExpectQuotientsExact(const std::vector<double>& a, const std::vector<double>& b, const char* what)
 {
     ASSERT_EQ(a.size(), b.size());
