@@ -13,12 +13,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/display_check.h"
-#include "app/form1.h"
-#include "app/palette_option.h"
-#include "app/render_command.h"
-#include "app/sweep_rate.h"
+#include "app/command_line/command_line.h"
+#include "app/command_line/display_check.h"
+#include "app/window/form1.h"
+#include "app/files/palette_option.h"
+#include "app/render/render_command.h"
+#include "app/pace/sweep_rate.h"
 
 namespace {
 

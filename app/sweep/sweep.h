@@ -29,7 +29,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/step_signal.h"
+#include "app/sweep/step_signal.h"
 #include "app/sweep/gaussian.h"
 #include "raster/types.h"
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <ctime>
 
-#include "app/form1.h"
-#include "app/sweep_loop.h"
-#include "app/sweep_rate.h"
+#include "app/window/form1.h"
+#include "app/window/sweep_loop.h"
+#include "app/pace/sweep_rate.h"
 #include "platform/testing.h"
 #include "support/file_dialog.h"
 #include "support/paint_counter.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "app/render.h"
+#include "app/render/render.h"
 #include "platform/png_encoder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The face that start-up gives the window's font, so that the scale's labels
 // end before the ticks.
 
-#include "app/scale.h"
+#include "app/window/scale.h"
 #include "support/gui_test.h"
 #include "ximage3/ximage3.h"
 

@@ -1,7 +1,7 @@
 // On a screen scaled above 96 dots per inch, the window, the picture and what
 // the form's canvas draws scale together and stay aligned pixel for pixel.
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "support/gui_test.h"
 #include "platform/testing.h"
 

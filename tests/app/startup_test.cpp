@@ -12,9 +12,9 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-#include "app/form1.h"
-#include "app/step_signal.h"
-#include "app/stop_flag.h"
+#include "app/window/form1.h"
+#include "app/sweep/step_signal.h"
+#include "app/window/stop_flag.h"
 #include "support/gui_test.h"
 #include "platform/testing.h"
 

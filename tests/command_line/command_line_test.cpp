@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/command_line/command_line.h"
 #include "support/case_name.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/display_check.h"
+#include "app/command_line/display_check.h"
 #include "support/case_name.h"
 
 namespace {

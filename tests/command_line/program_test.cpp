@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/step_signal.h"
+#include "app/sweep/step_signal.h"
 #include "app/sweep/sweep.h"
 #include "support/distinct_palette.h"
 #include "support/folder_listing.h"

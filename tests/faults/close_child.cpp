@@ -22,7 +22,7 @@
 
 #include <unistd.h>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "drive.h"
 #include "support/file_dialog.h"
 #include "support/pump_counter.h"

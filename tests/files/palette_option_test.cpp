@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/palette_option.h"
+#include "app/files/palette_option.h"
 #include "support/file_permissions.h"
 
 namespace {

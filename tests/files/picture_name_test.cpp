@@ -7,7 +7,7 @@
 #include <fstream>
 #include <optional>
 
-#include "app/picture_name.h"
+#include "app/files/picture_name.h"
 
 namespace {
 

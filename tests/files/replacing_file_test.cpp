@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/replacing_file.h"
+#include "app/files/replacing_file.h"
 #include "support/file_permissions.h"
 
 namespace {

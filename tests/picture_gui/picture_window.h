@@ -25,7 +25,7 @@
 #include "support/grid.h"
 #include "support/gui_test.h"
 #include "support/pump_counter.h"
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 namespace picture_test {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "picture_window.h"
-#include "app/stop_flag.h"
-#include "app/sweep_loop.h"
-#include "app/sweep_rate.h"
+#include "app/window/stop_flag.h"
+#include "app/window/sweep_loop.h"
+#include "app/pace/sweep_rate.h"
 #include "platform/testing.h"
 
 namespace picture_test {

@@ -11,7 +11,7 @@
 
 #include "support/process.h"
 #include "picture_window.h"
-#include "app/sweep_rate.h"
+#include "app/pace/sweep_rate.h"
 
 namespace picture_test {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "support/file_permissions.h"
 #include "picture_window.h"
-#include "app/stop_flag.h"
-#include "app/sweep_loop.h"
+#include "app/window/stop_flag.h"
+#include "app/window/sweep_loop.h"
 
 namespace picture_test {
 namespace {

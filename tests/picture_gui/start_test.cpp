@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "picture_window.h"
-#include "app/sweep_rate.h"
+#include "app/pace/sweep_rate.h"
 
 namespace picture_test {
 namespace {

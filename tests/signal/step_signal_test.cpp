@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/step_signal.h"
+#include "app/sweep/step_signal.h"
 
 namespace {
 

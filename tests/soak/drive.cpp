@@ -1,6 +1,6 @@
 #include "drive.h"
 
-#include "app/sweep_loop.h"
+#include "app/window/sweep_loop.h"
 
 #include <QAbstractButton>
 #include <QApplication>

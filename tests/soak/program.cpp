@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QWidget>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "support/file_dialog.h"
 #include "support/modal_watchdog.h"
 #include "platform/testing.h"

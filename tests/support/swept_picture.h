@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/step_signal.h"
+#include "app/sweep/step_signal.h"
 #include "app/sweep/sweep.h"
 
 namespace test_support {

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/step_signal.h"
+#include "app/sweep/step_signal.h"
 #include "app/sweep/deviate_paths.h"
 #include "app/sweep/gaussian.h"
 #include "app/sweep/sweep.h"

@@ -26,11 +26,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/step_signal.h"
-#include "app/stop_flag.h"
+#include "app/window/form1.h"
+#include "app/sweep/step_signal.h"
+#include "app/window/stop_flag.h"
 #include "app/sweep/sweep.h"
-#include "app/sweep_loop.h"
+#include "app/window/sweep_loop.h"
 #include "support/distinct_palette.h"
 #include "support/file_dialog.h"
 #include "support/grid.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/sweep_rate.h"
+#include "app/pace/sweep_rate.h"
 
 namespace {
 

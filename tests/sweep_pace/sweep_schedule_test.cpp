@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/sweep_schedule.h"
+#include "app/pace/sweep_schedule.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/palette_option.h"
+#include "app/files/palette_option.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/scale.h"
+#include "app/window/scale.h"
 
 #include "platform/vcl.h"
 

@@ -1,12 +1,12 @@
-#include "app/form1.h"
+#include "app/window/form1.h"
 
-#include "app/grid_colour.h"
-#include "app/palette_option.h"
-#include "app/picture_commands.h"
-#include "app/scale.h"
-#include "app/step_signal.h"
-#include "app/stop_flag.h"
-#include "app/sweep_loop.h"
+#include "app/window/grid_colour.h"
+#include "app/files/palette_option.h"
+#include "app/window/picture_commands.h"
+#include "app/window/scale.h"
+#include "app/sweep/step_signal.h"
+#include "app/window/stop_flag.h"
+#include "app/window/sweep_loop.h"
 
 TForm1* Form1 = nullptr;
 

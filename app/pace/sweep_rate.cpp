@@ -1,4 +1,4 @@
-#include "app/sweep_rate.h"
+#include "app/pace/sweep_rate.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/picture_name.h"
+#include "app/files/picture_name.h"
 
 #include <array>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/sweep_schedule.h"
+#include "app/pace/sweep_schedule.h"
 
 void SweepSchedule::Restart(std::int32_t rate, Clock::time_point now)
 {

@@ -1,10 +1,10 @@
-#include "app/render_command.h"
+#include "app/render/render_command.h"
 
 #include <optional>
 
-#include "app/palette_option.h"
-#include "app/render.h"
-#include "app/replacing_file.h"
+#include "app/files/palette_option.h"
+#include "app/render/render.h"
+#include "app/files/replacing_file.h"
 #include "platform/png_encoder.h"
 
 int RenderCommand(const CommandLine& line, const std::string& programFolder, std::ostream& errors)

@@ -1,4 +1,4 @@
-#include "app/replacing_file.h"
+#include "app/files/replacing_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 namespace {
 

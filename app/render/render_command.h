@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/command_line.h"
+#include "app/command_line/command_line.h"
 
 // Carries out a Command::Render line. The palette is --palette's file, or the
 // shipped vpdp.pal found from `programFolder` (see ShippedPalette). Returns the

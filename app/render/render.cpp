@@ -1,9 +1,9 @@
-#include "app/render.h"
+#include "app/render/render.h"
 
 #include <algorithm>
 
-#include "app/grid_colour.h"
-#include "app/step_signal.h"
+#include "app/window/grid_colour.h"
+#include "app/sweep/step_signal.h"
 #include "app/sweep/sweep.h"
 #include "ximage3/row_table.h"
 

@@ -1,4 +1,4 @@
-#include "app/display_check.h"
+#include "app/command_line/display_check.h"
 
 namespace {
 bool Set(const char* value)

@@ -1,12 +1,12 @@
-#include "app/picture_commands.h"
+#include "app/window/picture_commands.h"
 
 #include <ctime>
 #include <optional>
 
-#include "app/form1.h"
-#include "app/picture_name.h"
-#include "app/replacing_file.h"
-#include "app/sweep_rate.h"
+#include "app/window/form1.h"
+#include "app/files/picture_name.h"
+#include "app/files/replacing_file.h"
+#include "app/pace/sweep_rate.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/png_encoder.h"

@@ -1,3 +1,0 @@
-#include "app/stop_flag.h"
-
-std::uint8_t StopFlag = 0;

@@ -1,0 +1,3 @@
+#include "app/window/stop_flag.h"
+
+std::uint8_t StopFlag = 0;
