@@ -1,21 +1,24 @@
 // Program entry. Without options: the application object creates the main
 // window (start-up runs there) and dispatches messages until the window is
 // closed. The command line can ask for help, the version or a picture file
-// instead, which need no display, and can name the palette and the sweep rate
-// for the window.
+// instead, which need no display, and can name the palette, the sweep rate and
+// an input of the user's sweeps for the window.
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "app/command_line/command_line.h"
 #include "app/command_line/display_check.h"
 #include "app/window/form1.h"
+#include "app/window/window_input.h"
 #include "app/files/palette_option.h"
 #include "app/render/render_command.h"
 #include "app/pace/sweep_rate.h"
@@ -47,7 +50,7 @@ int main(int argc, char** argv)
         std::cout << VersionText();
         return 0;
     case Command::Render:
-        return RenderCommand(line, ProgramFolder(), std::cerr);
+        return RenderCommand(line, ProgramFolder(), std::cerr, ::isatty(STDERR_FILENO) == 1);
     case Command::Window:
         break;
     }
@@ -61,6 +64,16 @@ int main(int argc, char** argv)
         CommandLinePalette = FullPalettePath(*line.palette);
     }
     SweepRate = line.rate;
+    if (line.input) {
+        auto file = std::make_unique<input::InputFile>(line.input->path);
+        if (!file->Error().empty()) {
+            std::cerr << "varnello: cannot read the input '" << line.input->path << "': " << file->Error()
+                      << '\n';
+            return 2;
+        }
+        WindowInput = std::make_unique<input::LiveInput>(std::move(file), line.input->format,
+                                                         line.input->samples, line.input->range, std::cerr);
+    }
     if (!DisplayAvailable(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                           std::getenv("QT_QPA_PLATFORM"))) {
         std::cerr << kNoDisplayMessage << '\n';

@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 #include <algorithm>
@@ -141,4 +142,19 @@ void TButton::SetCaption(const AnsiString& caption)
 {
     TControl::SetCaption(caption);
     static_cast<QPushButton*>(vcl_detail::WidgetOf(*this))->setText(vcl_detail::ToQString(caption));
+}
+
+// ---- TLabel ----
+
+TLabel::TLabel(TComponent* owner) : TControl(owner, vcl_detail::NativeWidget{new QLabel})
+{
+    auto* label = static_cast<QLabel*>(vcl_detail::WidgetOf(*this));
+    label->setTextFormat(Qt::PlainText);
+    label->setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabel::SetCaption(const AnsiString& caption)
+{
+    TControl::SetCaption(caption);
+    static_cast<QLabel*>(vcl_detail::WidgetOf(*this))->setText(vcl_detail::ToQString(caption));
 }

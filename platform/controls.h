@@ -112,6 +112,14 @@ public:
     void SetCaption(const AnsiString& caption) override;
 };
 
+// One line of text on the window, in the window's font; no access key, no focus.
+class TLabel : public TControl {
+public:
+    static constexpr std::string_view ClassName = "TLabel";
+    explicit TLabel(TComponent* owner);
+    void SetCaption(const AnsiString& caption) override;
+};
+
 // Shows a picture. Its canvas makes, at first use, a picture of the control's
 // size. Drawing a bitmap on that canvas is cheap: the copy through the palette
 // is made when the control is painted, and repaints follow at most once per

@@ -1,6 +1,7 @@
 #include "platform/message_wait.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 void WaitForMessages(std::chrono::steady_clock::time_point until)
@@ -15,5 +16,15 @@ void WaitForMessages(std::chrono::steady_clock::time_point until)
     wake.setTimerType(Qt::PreciseTimer);
     wake.setSingleShot(true);
     wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void WaitForMessagesOrData(int fd)
+{
+    // Data arriving is a message too: the notifier's activation ends the sleep.
+    // It is disabled once it has fired, so that data left unread does not fire
+    // it again within this pass.
+    QSocketNotifier data(fd, QSocketNotifier::Read);
+    QObject::connect(&data, &QSocketNotifier::activated, &data, [&data] { data.setEnabled(false); });
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

@@ -10,3 +10,9 @@
 // resolution: at most about a millisecond late, never early. Costs no CPU time
 // while it sleeps.
 void WaitForMessages(std::chrono::steady_clock::time_point until);
+
+// Dispatches the window messages that are waiting; when none is waiting, sleeps
+// until one arrives or until the descriptor `fd` has data to read (or has
+// reached its end, or failed), whichever comes first, and dispatches what
+// arrived. Returns after that one pass. Costs no CPU time while it sleeps.
+void WaitForMessagesOrData(int fd);

@@ -1,6 +1,8 @@
 #include "app/command_line/command_line.h"
 
 #include <charconv>
+#include <cmath>
+#include <system_error>
 #include <limits>
 
 namespace {
@@ -23,6 +25,18 @@ std::optional<std::int32_t> PositiveNumber(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
+// A finite number as std::from_chars reads it, after an optional '+'.
+std::optional<double> FiniteNumber(std::string_view text)
+{
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 std::string Quoted(std::string_view text)
 {
     return "'" + std::string(text) + "'";
@@ -39,6 +53,10 @@ public:
         bool sweepsGiven = false;
         bool rateGiven = false;
         bool optionsEnded = false;
+        bool formatGiven = false;
+        bool samplesGiven = false;
+        bool rangeGiven = false;
+        InputOptions input;
         for (next_ = 0; next_ < arguments_.size() && result_.error.empty();) {
             const std::string_view argument = arguments_[next_++];
             if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
@@ -76,10 +94,37 @@ public:
                     sweepsGiven = true;
                     if (const auto value = Value(name, inlineValue))
                         Sweeps(*value);
+                } else if (name == "--input") {
+                    if (const auto value = FileValue(name, inlineValue))
+                        input.path = std::string(*value);
+                } else if (name == "--format") {
+                    formatGiven = true;
+                    if (const auto value = Value(name, inlineValue))
+                        Format(*value, input);
+                } else if (name == "--samples") {
+                    samplesGiven = true;
+                    if (const auto value = Value(name, inlineValue))
+                        Samples(*value, input);
+                } else if (name == "--range") {
+                    rangeGiven = true;
+                    if (const auto value = Value(name, inlineValue))
+                        Range(*value, input);
                 } else {
                     Fail("unknown option " + Quoted(name));
                 }
             }
+        }
+        if (!result_.error.empty())
+            return result_;
+        if (!input.path.empty()) {
+            if (input.format == input::Format::F32 && !samplesGiven)
+                Fail("--format f32 needs --samples N, the number of values in each record");
+            else if (input.format == input::Format::Csv && samplesGiven)
+                Fail("--samples goes with --format f32; csv lines may have any length");
+            result_.input = input;
+        } else if (formatGiven || samplesGiven || rangeGiven) {
+            Fail(std::string(formatGiven ? "--format" : samplesGiven ? "--samples" : "--range") +
+                 " goes with --input FILE");
         }
         if (!result_.error.empty())
             return result_;
@@ -88,8 +133,8 @@ public:
         } else if (help) {
             result_.command = Command::Help;
         } else if (!result_.renderOutput.empty()) {
-            if (!sweepsGiven)
-                Fail("--render needs --sweeps N, the number of sweeps to draw");
+            if (!sweepsGiven && !result_.input)
+                Fail("--render needs --sweeps N, the number of sweeps to draw, or --input FILE");
             else if (rateGiven)
                 Fail("--rate has no effect with --render, which draws as fast as it can");
             else
@@ -141,6 +186,40 @@ private:
         }
     }
 
+    void Format(std::string_view value, InputOptions& input)
+    {
+        if (value == "csv")
+            input.format = input::Format::Csv;
+        else if (value == "f32")
+            input.format = input::Format::F32;
+        else
+            Fail("--format takes csv or f32, not " + Quoted(value));
+    }
+
+    void Samples(std::string_view value, InputOptions& input)
+    {
+        const auto samples = PositiveNumber(value);
+        if (samples && static_cast<std::size_t>(*samples) <= input::SweepReader::kMaxValues)
+            input.samples = static_cast<std::size_t>(*samples);
+        else
+            Fail("--samples takes a whole number from 1 to " + std::to_string(input::SweepReader::kMaxValues) + ", not " +
+                 Quoted(value));
+    }
+
+    // LO:HI, two finite numbers with LO < HI.
+    void Range(std::string_view value, InputOptions& input)
+    {
+        const std::size_t colon = value.find(':');
+        const std::optional<double> lo =
+            colon == std::string_view::npos ? std::nullopt : FiniteNumber(value.substr(0, colon));
+        const std::optional<double> hi =
+            colon == std::string_view::npos ? std::nullopt : FiniteNumber(value.substr(colon + 1));
+        if (lo && hi && *lo < *hi)
+            input.range = input::ValueRange{*lo, *hi};
+        else
+            Fail("--range takes LO:HI, two finite numbers with LO below HI, not " + Quoted(value));
+    }
+
     void Sweeps(std::string_view value)
     {
         if (const auto sweeps = PositiveNumber(value))
@@ -175,7 +254,18 @@ std::string HelpText()
            "                          (the default); the picture's context menu changes it.\n"
            "  --render <out.png>      Writes the picture after --sweeps sweeps to a PNG file\n"
            "                          and exits; needs no display.\n"
-           "  --sweeps <n>            The number of sweeps for --render.\n";
+           "  --sweeps <n>            The number of sweeps for --render (with --input: the\n"
+           "                          first n of the input; without, all of them).\n"
+           "\n"
+           "Your own sweeps:\n"
+           "  --input <file|->        Draws the sweeps read from this file, or from standard\n"
+           "                          input for -, instead of the program's own.\n"
+           "  --format <csv|f32>      csv (the default): one sweep per line, values separated\n"
+           "                          by commas, semicolons, spaces or tabs. f32: records of\n"
+           "                          --samples little-endian 32-bit floats.\n"
+           "  --samples <n>           The number of values in each f32 record.\n"
+           "  --range <lo:hi>         The values at the bottom and the top of the picture\n"
+           "                          (default -0.5:1.5).\n";
 }
 
 std::string VersionText()

@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-namespace input {
+#include "app/input/sweep_format.h"
 
-enum class Format { Csv, F32 };
+namespace input {
 
 class SweepReader {
 public:

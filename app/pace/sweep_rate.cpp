@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/text/thousands.h"
+
 std::int32_t SweepRate = 0;
 
 std::vector<std::int32_t> SweepRateChoices(std::int32_t current)
@@ -20,12 +22,5 @@ std::string SweepRateCaption(std::int32_t rate)
 {
     if (rate == 0)
         return "Unlimited";
-    const std::string digits = std::to_string(rate);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped + " per second";
+    return WithThousands(rate) + " per second";
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/window/grid_colour.h"
+#include "app/render/render_progress.h"
 #include "app/sweep/step_signal.h"
 #include "app/sweep/sweep.h"
-#include "ximage3/row_table.h"
+#include "app/window/grid_colour.h"
 
-void RenderPicture(const PaletteSource& pal, std::int32_t sweeps, TBitmap& bitmap)
+TRowTable PreparePicture(const PaletteSource& pal, TBitmap& bitmap)
 {
     // Start-up: the palette source with the grid colour, made into bitmap 0's
     // palette entry by entry, then its size and its row table (bottom row first).
@@ -27,12 +27,25 @@ void RenderPicture(const PaletteSource& pal, std::int32_t sweeps, TBitmap& bitma
         rows.data()[k] = bitmap.ScanLine(height - 1 - k);
         std::fill_n(rows.data()[k], bitmap.Width(), std::uint8_t{0});
     }
+    return rows;
+}
 
+void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, RenderProgress* progress)
+{
     // Run: SweepCount from 0, the deviates from their start state.
     BuildStepSignal();
     const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
     sweep::GaussianSource deviates;
     std::int32_t sweepCount = 0;
-    for (std::int32_t i = 0; i < sweeps; ++i)
+    for (std::int32_t i = 0; i < sweeps; ++i) {
         plotter.DrawSweep(rows, deviates, sweepCount);
+        if (progress)
+            progress->Update(i + 1, static_cast<double>(i + 1) / sweeps);
+    }
+}
+
+void RenderPicture(const PaletteSource& pal, std::int32_t sweeps, TBitmap& bitmap)
+{
+    const TRowTable rows = PreparePicture(pal, bitmap);
+    DrawOwnSweeps(rows, sweeps, nullptr);
 }

@@ -3,37 +3,63 @@
 #include <optional>
 
 #include "app/files/palette_option.h"
-#include "app/render/render.h"
 #include "app/files/replacing_file.h"
+#include "app/input/input_file.h"
+#include "app/input/sweep_stream.h"
+#include "app/render/render.h"
+#include "app/render/render_input.h"
+#include "app/render/render_progress.h"
 #include "platform/png_encoder.h"
 
-int RenderCommand(const CommandLine& line, const std::string& programFolder, std::ostream& errors)
+int RenderCommand(const CommandLine& line, const std::string& programFolder, std::ostream& errors,
+                  bool showProgress)
 {
-    const auto fail = [&errors](const std::string& message) {
+    const auto fail = [&errors](const std::string& message, int status) {
         errors << "varnello: " << message << '\n';
-        return 2;
+        return status;
     };
 
     const std::string palette = line.palette ? *line.palette : ShippedPalette(programFolder);
     if (palette.empty())
-        return fail(
-            "cannot find the shipped palette vpdp.pal beside the program; name one with --palette FILE");
+        return fail("cannot find the shipped palette vpdp.pal beside the program; name one with --palette FILE",
+                    2);
     if (const std::optional<std::string> problem = PaletteFileProblem(palette))
-        return fail("cannot read the palette file '" + palette + "': " + *problem);
+        return fail("cannot read the palette file '" + palette + "': " + *problem, 2);
     PaletteSource pal{};
     ReadPaletteFile(palette, pal);
+
+    std::optional<input::InputFile> inputFile;
+    if (line.input) {
+        inputFile.emplace(line.input->path);
+        if (!inputFile->Error().empty())
+            return fail("cannot read the input '" + line.input->path + "': " + inputFile->Error(), 2);
+    }
 
     // Made first, so that an output that cannot be written fails before the sweeps.
     ReplacingFile output(line.renderOutput);
     if (!output.Error().empty())
-        return fail("cannot write '" + line.renderOutput + "': " + output.Error());
+        return fail("cannot write '" + line.renderOutput + "': " + output.Error(), 2);
 
     TBitmap bitmap;
-    RenderPicture(pal, line.sweeps, bitmap);
+    const TRowTable rows = PreparePicture(pal, bitmap);
+    {
+        RenderProgress progress(errors, showProgress);
+        if (line.input) {
+            input::SweepStream stream(*inputFile, line.input->format, line.input->samples);
+            const std::optional<std::string> problem =
+                DrawInputSweeps(rows, stream, line.input->range, line.sweeps, &progress);
+            if (problem) {
+                progress.Erase();
+                return fail(*problem, 1);
+            }
+        } else {
+            DrawOwnSweeps(rows, line.sweeps, &progress);
+        }
+    }
     const std::vector<std::uint8_t> png = EncodePng(bitmap);
     if (png.empty())
-        return fail("cannot encode the picture as PNG");
+        return fail("cannot encode the picture as PNG", 2);
     if (!output.Commit(png))
-        return fail("cannot write '" + line.renderOutput + "': " + output.Error());
+        return fail("cannot write '" + line.renderOutput + "': " + output.Error(), 2);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // varnello --render OUT.png --sweeps N [--palette FILE]: the picture after N
-// sweeps written as PNG, without a window or a display.
+// sweeps written as PNG, without a window or a display; with --input, the
+// picture after the input's sweeps (all of them, or the first N).
 
 #include <ostream>
 #include <string>
@@ -9,7 +10,11 @@
 
 // Carries out a Command::Render line. The palette is --palette's file, or the
 // shipped vpdp.pal found from `programFolder` (see ShippedPalette). Returns the
-// exit status: 0 when the file is written; 2 when the palette cannot be read or
-// the output cannot be written, after one line on `errors`, and then no output
-// file is left behind (one that was there before stays as it was).
-int RenderCommand(const CommandLine& line, const std::string& programFolder, std::ostream& errors);
+// exit status: 0 when the file is written; 2 when the palette or the input
+// cannot be read or the output cannot be written (a usage error), 1 when the
+// input holds a malformed line or record or fails while it is read; after one
+// line on `errors`. In every failure no output file is left behind (one that
+// was there before stays as it was). A progress line is drawn on `errors` when
+// `showProgress` (it is a terminal) and the render runs for more than a second.
+int RenderCommand(const CommandLine& line, const std::string& programFolder, std::ostream& errors,
+                  bool showProgress);

@@ -72,6 +72,11 @@ void DrawSweepGrid(raster::RowTable rows)
 void SweepPlotter::DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount) const
 {
     DrawSamples(rows, deviates);
+    FinishSweep(rows, sweepCount);
+}
+
+void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount)
+{
     sweepCount = NextSweepCount(sweepCount);
     if (sweepCount % kFadeEvery == 0)
         raster::Fade(rows, kPictureHeight, kPictureWidth, kSweepFade);

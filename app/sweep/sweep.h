@@ -120,9 +120,7 @@ public:
     // RowsFromNoise, DepositSamples. Returns the offset.
     std::int32_t DrawSamples(raster::RowTable rows, GaussianSource& deviates) const;
 
-    // One whole sweep: the samples, then sweepCount + 1 (wrapping, see
-    // NextSweepCount), a fade by 2 when sweepCount has reached a multiple of 32,
-    // and the grid.
+    // One whole sweep: the samples, then FinishSweep.
     void DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount) const;
 
 private:
@@ -136,6 +134,11 @@ void DepositSamples(raster::RowTable rows, std::span<const std::int32_t, SweepPl
 
 // The grid in colour 1: 9 rows and 15 columns across the picture.
 void DrawSweepGrid(raster::RowTable rows);
+
+// What follows the samples of every sweep, whatever drew them: sweepCount + 1
+// (wrapping, see NextSweepCount), a fade by 2 when it has reached a multiple of
+// 32, and the grid.
+void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount);
 
 // One pass of the fade-out after Stop: fade by 4, then the grid.
 void FadeOutPass(raster::RowTable rows);

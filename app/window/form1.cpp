@@ -7,6 +7,7 @@
 #include "app/sweep/step_signal.h"
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
+#include "app/window/window_input.h"
 
 TForm1* Form1 = nullptr;
 
@@ -48,16 +49,28 @@ void TForm1::FormCreate(TObject*)
         SetFont(font);
     }
     AddPictureCommands(*this);
+    if (WindowInput)
+        AddInputNote(*this);
 }
 
-// Run: the scale on the window, then sweeps until Stop or closing.
+// Run: the scale on the window, then sweeps until Stop or closing (or the end
+// of the input). After the end of the input, Run reads a file again from its
+// start; a pipe cannot be, and Run only says so.
 void TForm1::Button1Click(TObject*)
 {
+    if (WindowInput && WindowInput->Ended() && !WindowInput->Restart()) {
+        ShowInputNote();
+        return;
+    }
+    ShowInputNote();
     StopFlag = 0;
     Button2->SetFocus();
     SweepCount = 0;
-    DrawScale(*Canvas());
+    DrawScale(*Canvas(), WindowInput ? WindowInput->Range() : input::kDefaultRange);
     RunSweeps(*xmg);
+    // The input has ended (not stopped): idle again, with the focus on Run.
+    if (WindowInput && WindowInput->Ended() && StopFlag == 0)
+        Button1->SetFocus();
 }
 
 // Stop: ends the sweeps and fades the picture out; the grid alone remains.

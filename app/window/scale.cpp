@@ -1,5 +1,9 @@
 #include "app/window/scale.h"
 
+#include <array>
+#include <string>
+
+#include "app/window/scale_labels.h"
 #include "platform/vcl.h"
 
 namespace {
@@ -47,7 +51,7 @@ AnsiString ChooseLabelFace(TCanvas& canvas)
     return chosen;
 }
 
-void DrawScale(TCanvas& canvas)
+void DrawScale(TCanvas& canvas, const input::ValueRange& range)
 {
     // Lines end one pixel short of their end point.
     canvas.MoveTo(50, 40);
@@ -61,6 +65,13 @@ void DrawScale(TCanvas& canvas)
         canvas.LineTo(51, 40 + 10 * k);
     }
     canvas.Brush.Style = bsClear;
-    for (const ScaleLabel& label : kLabels)
-        canvas.TextOut(label.x, label.y, label.text);
+    if (range == input::kDefaultRange) {
+        for (const ScaleLabel& label : kLabels)
+            canvas.TextOut(label.x, label.y, label.text);
+        return;
+    }
+    const int right = kLabels[0].x + canvas.TextInkBounds(kLabels[0].text).Right;
+    const std::array<std::string, kScaleLabels> texts = ScaleLabelTexts(range);
+    for (int k = 0; k < kScaleLabels; ++k)
+        canvas.TextOut(right - canvas.TextInkBounds(texts[k]).Right, kLabels[k].y, texts[k]);
 }

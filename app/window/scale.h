@@ -6,12 +6,16 @@
 // lies on window row 340 - 200 w. The scale belongs to no picture: a repaint of
 // the window by the window system takes it away.
 
+#include "app/input/value_range.h"
 #include "platform/system.h"
 
 class TCanvas;
 
 // Draws with the canvas's pen and font; leaves its brush style at bsClear.
-void DrawScale(TCanvas& canvas);
+// For another range of values than -0.5 .. 1.5 (an input's --range) the labels
+// name that range's values (see ScaleLabelTexts), each placed so that its ink
+// ends where the ink of "+1.50" ends at its place, 5 rows above its tick.
+void DrawScale(TCanvas& canvas, const input::ValueRange& range = input::kDefaultRange);
 
 // Column of the ticks' left end: every label must end before it.
 inline constexpr int kTickLeft = 40;

@@ -2,6 +2,7 @@
 
 #include "app/sweep/step_signal.h"
 #include "app/window/stop_flag.h"
+#include "app/window/window_input.h"
 #include "app/sweep/sweep.h"
 #include "app/pace/sweep_rate.h"
 #include "app/pace/sweep_schedule.h"
@@ -31,12 +32,23 @@ const sweep::SweepPlotter& Plotter()
     return plotter;
 }
 
-// One sweep into bitmap 0 and the picture handed to the image control (which
-// converts it when it next paints, at most once per screen frame).
-void DrawSweepAndShow(TXImage3& xmg)
+using Step = input::LiveInput::Step;
+
+// The next sweep into bitmap 0, the program's own or the input's, and the
+// picture handed to the image control (which converts it when it next paints,
+// at most once per screen frame). The program's own sweeps are always Drawn.
+Step DrawSweepAndShow(TXImage3& xmg)
 {
-    Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount);
-    xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
+    Step step = Step::Drawn;
+    if (WindowInput) {
+        step = WindowInput->DrawNext(xmg.Rows[0], SweepCount);
+        ShowInputNote();
+    } else {
+        Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount);
+    }
+    if (step == Step::Drawn)
+        xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
+    return step;
 }
 
 // The pace of a loop at a chosen rate: when the next sweep is due.
@@ -72,7 +84,7 @@ bool SweepLoopRunning()
 
 void RunSweeps(TXImage3& xmg)
 {
-    DrawSweepAndShow(xmg);
+    Step last = DrawSweepAndShow(xmg);
     if (loopRunning)
         return;  // nested: the running loop's pump carries on with this activation
 
@@ -82,13 +94,21 @@ void RunSweeps(TXImage3& xmg)
     } endOfLoop;
     schedule.Restart(SweepRate, SweepSchedule::Clock::now());
     for (;;) {
-        Application->ProcessMessages();
+        // The end of the input ends the loop without a fade: the picture stays.
+        if (last == Step::Ended)
+            return;
+        // A quiet input: sleep until data or a message arrives.
+        if (last == Step::Quiet)
+            WaitForMessagesOrData(WindowInput->Descriptor());
+        else
+            Application->ProcessMessages();
         if (StopFlag == 1)
             return;
-        // At a chosen rate, wait for the sweep's time; unlimited, go straight on.
-        if ((SweepRate != 0 || schedule.Rate() != 0) && !AwaitNextSweep())
+        // At a chosen rate, wait for the sweep's time (a quiet input has already
+        // had its turn); unlimited, go straight on.
+        if (last != Step::Quiet && (SweepRate != 0 || schedule.Rate() != 0) && !AwaitNextSweep())
             return;
-        DrawSweepAndShow(xmg);
+        last = DrawSweepAndShow(xmg);
     }
 }
 

@@ -25,6 +25,9 @@ bool SweepLoopRunning();
 // Run's sweeps: one sweep into bitmap 0 of xmg (samples, count, fade on every
 // 32nd, grid), bitmap 0 drawn on xmg's canvas, messages processed; again until
 // StopFlag is 1 after a pump. The first sweep always runs.
+// With an input (WindowInput), the sweeps are the input's as they arrive: while
+// none is there the loop sleeps until data or a message comes, and at the end
+// of the input it returns without fading the picture.
 void RunSweeps(TXImage3& xmg);
 
 // Stop's fade-out: 64 passes of fade by 4, grid, draw, and a paint at once.

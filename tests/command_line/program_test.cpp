@@ -3,10 +3,14 @@
 // these needs a display, so every run here has none.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,7 +137,8 @@ TEST_P(InfoOptionTest, AnswersOnStandardOutputWithStatusZeroAndNoDisplay)
     }
     EXPECT_TRUE(result.out.starts_with("Usage: varnello [options]\n")) << result.out;
     for (const char* option : {"-h, -?, --help", "-v, --version", "--palette <file>", "--rate <n|unlimited>",
-                               "--render <out.png>", "--sweeps <n>"})
+                               "--render <out.png>", "--sweeps <n>", "--input <file|->", "--format <csv|f32>",
+                               "--samples <n>", "--range <lo:hi>"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
@@ -172,7 +177,24 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"RenderWithoutSweeps", {"--render", "x.png"}, "--sweeps"},
                       UsageCase{"SweepsNotANumber", {"--render", "x.png", "--sweeps", "abc"}, "not 'abc'"},
                       UsageCase{"SweepsZero", {"--render", "x.png", "--sweeps", "0"}, "not '0'"},
-                      UsageCase{"WindowPaletteMissing", {"--palette", "/nonexistent/p.pal"}, "No such file"}),
+                      UsageCase{"WindowPaletteMissing", {"--palette", "/nonexistent/p.pal"}, "No such file"},
+                      UsageCase{"WindowInputMissing", {"--input", "/nonexistent/sweeps.csv"}, "No such file"},
+                      UsageCase{"RenderInputMissing",
+                                {"--render", "x.png", "--input", "/nonexistent/sweeps.csv"},
+                                "No such file"},
+                      UsageCase{"InputIsAFolder", {"--input", "/tmp"}, "Is a directory"},
+                      UsageCase{"F32WithoutSamples", {"--input", "-", "--format", "f32"}, "--samples"},
+                      UsageCase{"UnknownFormat", {"--input", "-", "--format", "xml"}, "not 'xml'"},
+                      UsageCase{"SamplesZero", {"--input", "-", "--format", "f32", "--samples", "0"},
+                                "not '0'"},
+                      UsageCase{"SamplesBeyondTheLimit",
+                                {"--input", "-", "--format", "f32", "--samples", "1000001"},
+                                "not '1000001'"},
+                      UsageCase{"EmptyRange", {"--input", "-", "--range", "1:1"}, "not '1:1'"},
+                      UsageCase{"RangeUpsideDown", {"--input", "-", "--range", "2:-2"}, "not '2:-2'"},
+                      UsageCase{"RangeNotNumbers", {"--input", "-", "--range", "a:b"}, "not 'a:b'"},
+                      UsageCase{"RangeInfinite", {"--input", "-", "--range", "0:inf"}, "not '0:inf'"},
+                      UsageCase{"RangeWithoutInput", {"--range", "0:1"}, "--input"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, WithoutADisplayTheWindowSaysSoInOneLineAndEndsWithStatusOne)
@@ -382,6 +404,206 @@ TEST_F(ProgramTest, RenderThatFailsLeavesAnEarlierFileAsItWas)
     EXPECT_EQ(result.exitStatus, 2) << result.err;
     EXPECT_EQ(ReadBytes(dir_ / "out.png"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_EQ(Listing(dir_), std::vector<std::string>{"out.png"});
+}
+
+// ---- --render with --input ----
+
+// A picture as a PNG holds it (top row first), read as palette indices of the
+// distinct palette.
+std::vector<int> Indices(const fs::path& png)
+{
+    const QImage image(QString::fromStdString(png.string()), "PNG");
+    std::vector<int> indices;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            indices.push_back(test_support::DistinctIndex(image.pixel(x, y)));
+    return indices;
+}
+
+// The bytes of little-endian 32-bit floats.
+std::vector<std::uint8_t> F32(const std::vector<float>& values)
+{
+    std::vector<std::uint8_t> bytes(values.size() * 4);
+    std::memcpy(bytes.data(), values.data(), bytes.size());  // x86-64 and arm64 are little-endian
+    return bytes;
+}
+
+class InputRenderTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        WriteBytes(dir_ / "distinct.pal", Bytes(test_support::DistinctPalette()));
+    }
+    process::Result Render(const std::string& output, std::vector<std::string> input,
+                           process::Options options = {})
+    {
+        std::vector<std::string> arguments = {"--render", (dir_ / output).string(), "--palette",
+                                              (dir_ / "distinct.pal").string()};
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        return Varnello(arguments, options);
+    }
+};
+
+// Three sweeps of 0 land on rows 100 and 101 of every column (a PNG's rows
+// 299 and 298), 8 each; the grid lies over them.
+TEST_F(InputRenderTest, SweepsOfTheInputAreDrawnWhereTheirValuesLie)
+{
+    WriteBytes(dir_ / "zero.csv", Bytes("0\n0,0,0\n0;0\n"));
+    const process::Result result = Render("out.png", {"--input", (dir_ / "zero.csv").string()});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<int> indices = Indices(dir_ / "out.png");
+    ASSERT_EQ(indices.size(), static_cast<std::size_t>(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int row = kHeight - 1 - y;
+            const int want = test_support::OnGrid(x, row) ? 1 : (row == 100 || row == 101) ? 24 : 0;
+            ASSERT_EQ(indices[static_cast<std::size_t>(y) * kWidth + x], want) << "column " << x << ", row " << row;
+        }
+}
+
+// The same sweeps as text, as f32 from a file, and as f32 through a pipe give
+// the same picture.
+TEST_F(InputRenderTest, FormatsAndPipesGiveTheSamePicture)
+{
+    std::string csv;
+    std::vector<float> values;
+    for (int sweep = 0; sweep < 40; ++sweep) {
+        for (int i = 0; i < 50; ++i) {
+            const float v = static_cast<float>((i * 37 + sweep * 11) % 64) / 32.0f - 0.5f;  // exact in decimal
+            csv += (i ? "," : "") + std::to_string(v);
+            values.push_back(v);
+        }
+        csv += "\n";
+    }
+    WriteBytes(dir_ / "sweeps.csv", Bytes(csv));
+    WriteBytes(dir_ / "sweeps.f32", F32(values));
+
+    ASSERT_EQ(Render("csv.png", {"--input", (dir_ / "sweeps.csv").string()}).exitStatus, 0);
+    ASSERT_EQ(Render("f32.png", {"--input", (dir_ / "sweeps.f32").string(), "--format", "f32", "--samples",
+                                 "50"}).exitStatus, 0);
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    process::Options options;
+    options.standardInput = pipe[0];
+    process::Child child([&] {
+        options.arguments = {VARNELLO_EXECUTABLE, "--render", (dir_ / "pipe.png").string(), "--palette",
+                             (dir_ / "distinct.pal").string(), "--input", "-", "--format=f32", "--samples=50"};
+        for (auto& [name, value] : NoDisplay())
+            options.environment.try_emplace(name, value);
+        return options;
+    }());
+    ::close(pipe[0]);
+    const std::vector<std::uint8_t> bytes = F32(values);
+    // In small pieces, so that records arrive split.
+    for (std::size_t at = 0; at < bytes.size(); at += 999)
+        ASSERT_GT(::write(pipe[1], bytes.data() + at, std::min<std::size_t>(999, bytes.size() - at)), 0);
+    ::close(pipe[1]);
+    ASSERT_TRUE(child.WaitForExit(120s));
+    const process::Result piped = child.Collect();
+    ASSERT_EQ(piped.exitStatus, 0) << piped.err;
+
+    const std::vector<std::uint8_t> whole = ReadBytes(dir_ / "csv.png");
+    EXPECT_GT(whole.size(), 1000u);
+    EXPECT_EQ(ReadBytes(dir_ / "f32.png"), whole);
+    EXPECT_EQ(ReadBytes(dir_ / "pipe.png"), whole);
+}
+
+TEST_F(InputRenderTest, SweepsLimitsTheSweepsDrawnToTheFirstOnes)
+{
+    WriteBytes(dir_ / "all.csv", Bytes("0\n1\n0.5\n"));
+    WriteBytes(dir_ / "two.csv", Bytes("0\n1\n"));
+    ASSERT_EQ(Render("first.png", {"--input", (dir_ / "all.csv").string(), "--sweeps", "2"}).exitStatus, 0);
+    ASSERT_EQ(Render("two.png", {"--input", (dir_ / "two.csv").string()}).exitStatus, 0);
+    EXPECT_EQ(ReadBytes(dir_ / "first.png"), ReadBytes(dir_ / "two.png"));
+}
+
+// A malformed line is an error for a render: one line naming the file and the
+// line, status 1, and no picture.
+TEST_F(InputRenderTest, AMalformedLineFailsTheRenderNamingFileAndLine)
+{
+    const fs::path csv = dir_ / "bad.csv";
+    WriteBytes(csv, Bytes("# volts\n0.1,0.2\n\n0.3,x,0.4\n0.5\n"));
+    const process::Result result = Render("out.png", {"--input", csv.string()});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(process::LineCount(result.err), 1) << result.err;
+    EXPECT_TRUE(result.err.starts_with("varnello: " + csv.string() + ":4: ")) << result.err;
+    EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"bad.csv", "distinct.pal"}));
+}
+
+TEST_F(InputRenderTest, AnIncompleteLastRecordFailsTheRender)
+{
+    const fs::path f32 = dir_ / "short.f32";
+    std::vector<std::uint8_t> bytes = F32({0.0f, 0.5f, 1.0f, 0.25f});
+    bytes.resize(bytes.size() - 2);
+    WriteBytes(f32, bytes);
+    const process::Result result =
+        Render("out.png", {"--input", f32.string(), "--format", "f32", "--samples", "2"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(process::LineCount(result.err), 1) << result.err;
+    EXPECT_TRUE(result.err.starts_with("varnello: " + f32.string() + ":2: ")) << result.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.png"));
+}
+
+// On a terminal a render that runs for more than a second shows one line of
+// progress, rewritten in place, and erases it at the end; elsewhere (every
+// other test here) it writes nothing.
+TEST_F(InputRenderTest, ALongRenderShowsItsProgressOnATerminalAndErasesIt)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const int side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(side, 0);
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+
+    process::Options options;
+    options.arguments = {VARNELLO_EXECUTABLE, "--render", (dir_ / "out.png").string(), "--palette",
+                         (dir_ / "distinct.pal").string(), "--input", "-"};
+    for (auto& [name, value] : NoDisplay())
+        options.environment.try_emplace(name, value);
+    options.standardInput = pipe[0];
+    options.standardError = side;
+    process::Child child(options);
+    ::close(pipe[0]);
+    ::close(side);
+
+    // Sweeps go on arriving until the progress line has been seen.
+    std::string shown;
+    const auto readTerminal = [&] {
+        char buffer[4096];
+        pollfd ready{terminal, POLLIN, 0};
+        while (::poll(&ready, 1, 0) > 0) {
+            const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            shown.append(buffer, static_cast<std::size_t>(n));
+        }
+    };
+    const bool seen = process::WaitFor(
+        [&] {
+            const std::string line = "0.25\n";
+            if (::write(pipe[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                return true;
+            readTerminal();
+            return shown.find("sweeps drawn") != std::string::npos;
+        },
+        60s);
+    ::close(pipe[1]);
+    ASSERT_TRUE(child.WaitForExit(60s));
+    readTerminal();
+    ::close(terminal);
+    const process::Result result = child.Collect();
+    ASSERT_TRUE(seen) << "no progress line: '" << shown << "'";
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(shown.starts_with("\r\x1b[Kvarnello: ")) << shown;
+    EXPECT_NE(shown.find("sweeps/s"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << "the line is not erased at the end: " << shown;
+    EXPECT_EQ(shown.find('\n'), std::string::npos) << "the line should be rewritten in place: " << shown;
 }
 
 }  // namespace

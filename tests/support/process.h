@@ -25,6 +25,13 @@ struct Options {
     // RLIMIT_FSIZE in bytes (negative: none). SIGXFSZ is ignored in the child, so
     // a write beyond the limit fails with EFBIG, as a full disk fails a write.
     long long fileSizeLimit = -1;
+    // A descriptor that the child reads as its standard input (-1: /dev/null),
+    // such as the read end of a pipe; open it close-on-exec, so that the child
+    // keeps no other copy of it (nor of the pipe's write end).
+    int standardInput = -1;
+    // A descriptor that the child writes its standard error to, such as a
+    // terminal (-1: a file, kept as Result::err).
+    int standardError = -1;
 };
 
 struct Result {

@@ -1,0 +1,106 @@
+#include "app/input/live_input.h"
+
+#include "app/text/thousands.h"
+
+namespace input {
+
+namespace {
+
+// Malformed lines skipped in one call before it returns, so that a stream of
+// them cannot hold up the window.
+constexpr int kSkipsPerCall = 64;
+
+std::string Counted(std::int64_t n, const std::string& one)
+{
+    return WithThousands(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+LiveInput::LiveInput(std::unique_ptr<InputFile> file, Format format, std::size_t samples,
+                     const ValueRange& range, std::ostream& messages)
+    : file_(std::move(file)),
+      stream_(*file_, format, samples),
+      mapper_(range),
+      range_(range),
+      unit_(format == Format::Csv ? "line" : "record"),
+      log_(messages)
+{
+}
+
+LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& sweepCount)
+{
+    if (ended_)
+        return Step::Ended;
+    for (int skips = 0; skips < kSkipsPerCall;) {
+        switch (stream_.Next(false)) {
+        case SweepStream::Step::Sweep:
+            DrawSweep(picture, mapper_, stream_.Values(), sweepCount);
+            ++drawn_;
+            return Step::Drawn;
+        case SweepStream::Step::Malformed:
+            Skip(stream_.Problem(), stream_.Line());
+            ++skips;
+            break;
+        case SweepStream::Step::Quiet:
+            return Step::Quiet;
+        case SweepStream::Step::Failed:
+            // A read that fails ends the input as far as the window goes.
+            Skip("cannot read on: " + file_->ReadError(), stream_.Line());
+            ended_ = true;
+            noteChanged_ = true;
+            return Step::Ended;
+        case SweepStream::Step::End:
+            ended_ = true;
+            noteChanged_ = true;
+            return Step::Ended;
+        }
+    }
+    return Step::Busy;
+}
+
+void LiveInput::Skip(const std::string& what, std::int64_t line)
+{
+    ++skipped_;
+    noteChanged_ = true;
+    log_.Report(file_->Name(), line, what, ProblemLog::Clock::now());
+}
+
+bool LiveInput::Restart()
+{
+    if (!stream_.Restart()) {
+        cannotRestart_ = true;
+        noteChanged_ = true;
+        return false;
+    }
+    drawn_ = 0;
+    skipped_ = 0;
+    ended_ = false;
+    cannotRestart_ = false;
+    noteChanged_ = true;
+    return true;
+}
+
+std::optional<std::string> LiveInput::TakeNote()
+{
+    if (!noteChanged_)
+        return std::nullopt;
+    noteChanged_ = false;
+    return Note();
+}
+
+std::string LiveInput::Note() const
+{
+    const std::string skipped = Counted(skipped_, std::string("malformed ") + unit_) + " skipped";
+    if (!ended_)
+        return skipped_ == 0 ? std::string() : skipped + ".";
+    std::string note = "End of input: " + Counted(drawn_, "sweep") + " drawn";
+    if (skipped_ > 0)
+        note += ", " + skipped;
+    note += ".";
+    if (cannotRestart_)
+        note += " Nothing more to read: a pipe cannot be read again.";
+    return note;
+}
+
+}  // namespace input
