@@ -6,13 +6,18 @@
 // comma or semicolon is part of that separator, and white space at either end
 // of a line is ignored. A value is a number in decimal or exponent notation as
 // std::from_chars reads it in the C locale, optionally after one '+', or nan,
-// inf or -inf (any case); a number too large for a double reads as an infinity
-// of its sign, one too small as a zero of its sign. Skipped: blank lines, lines whose first non-blank
-// character is '#', and the first line that is neither when it holds no number
-// at all (a header). A line may end in "\r\n". Malformed: a line with an empty
-// value (two separators in a row, or one at either end) or with a value that is
-// not a number, or with a value of more than kMaxValueChars characters, or with
-// more than kMaxValues values. Lines may differ in length.
+// inf or -inf (any case, and the other spellings std::from_chars reads:
+// infinity, -nan, nan(...)); a number too large for a double reads as an
+// infinity of its sign, one too small as a zero of its sign. Skipped: blank
+// lines, lines whose first non-blank character is '#', and the first line that
+// is neither when it holds no number at all (a header; a value of more than
+// kMaxValueChars characters is not read, so it is no number either). A line may
+// end in "\r\n", and the input in a "\r" of its own; a '\r' anywhere else is
+// a character of a value. Malformed: a line with an empty value (two separators
+// in a row, or one at either end) or with a value that is not a number, or with
+// a value of more than kMaxValueChars characters, or with more than kMaxValues
+// values; the first of these on the line is the one reported. Lines may differ
+// in length. Line numbers count every "\n", skipped lines included.
 //
 // f32: little-endian IEEE-754 single-precision values, records of `samples`
 // values back to back, no header. Malformed: the bytes left at the end of the
@@ -22,10 +27,13 @@
 // last fed, at most one token and the values of the line that it is reading.
 // Cost: linear in the bytes fed.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/input/sweep_format.h"
@@ -77,7 +85,54 @@ public:
     void Reset();
 
 private:
-    // Up to the implementation: whatever the bounds above allow.
+    // csv: where the scan stands in the line being read.
+    enum class Mode : std::uint8_t {
+        Gap,      // outside a value
+        Token,    // inside a value that the last piece ended in (token_)
+        Comment,  // in a comment line, looking for its end
+        Skip,     // in a malformed line whose outcome is known, looking for its end
+    };
+    // csv: what the gap follows.
+    enum class After : std::uint8_t { LineStart, Value, Separator };
+
+    Event NextCsv();
+    Event NextF32();
+    // csv steps; each takes the bytes [p, end) of the piece and returns where it stopped.
+    const char* StartValue(const char* p, const char* end);
+    const char* ContinueValue(const char* p, const char* end);
+    void EndValue(std::string_view text, std::uint64_t chars, bool lineEnds);
+    void AddNumber(double value);
+    void Separator();
+    void Fault(std::string_view value, std::string_view what);
+    std::optional<Event> EndLine();  // the event of the line that ends, if any
+
+    Format format_;
+    std::size_t samples_;
+
+    std::vector<char> piece_;
+    std::size_t at_ = 0;            // bytes of piece_ read
+    std::uint64_t readBefore_ = 0;  // bytes of the earlier pieces
+    bool finished_ = false;         // Finish() was called
+    bool ended_ = false;            // End is all that is left
+
+    std::vector<double> values_;  // of the line or record being read, or of the last Sweep
+    bool valuesShown_ = false;    // values_ belong to the last Sweep
+    std::int64_t line_ = 1;       // the line or record being read
+    std::int64_t eventLine_ = 0;
+    std::string problem_;
+
+    // csv: the line being read.
+    Mode mode_ = Mode::Gap;
+    After after_ = After::LineStart;
+    bool bad_ = false;        // problem_ says why
+    bool anyNumber_ = false;  // a value read as a number
+    bool headerDecided_ = false;
+    std::string token_;             // the first kMaxValueChars + 1 characters of a split value
+    std::uint64_t tokenChars_ = 0;  // its length
+
+    // f32: the bytes of a value that the last piece ended in.
+    std::array<unsigned char, 4> partial_{};
+    std::size_t partialBytes_ = 0;
 };
 
 }  // namespace input

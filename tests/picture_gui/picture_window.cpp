@@ -12,6 +12,7 @@
 #include "app/files/palette_option.h"
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
+#include "app/window/window_input.h"
 #include "app/pace/sweep_rate.h"
 #include "platform/testing.h"
 
@@ -75,6 +76,7 @@ void PictureWindowTest::TearDown()
     watchdog_.reset();
     application_.reset();
     Form1 = nullptr;
+    WindowInput.reset();
     CommandLinePalette.clear();
     SweepRate = 0;
     config_.reset();
@@ -85,6 +87,7 @@ void PictureWindowTest::StartProgram(std::int32_t rate)
 {
     CommandLinePalette = FullPalettePath(PalettePath().string());
     SweepRate = rate;
+    BeforeStart();
     watchdog_.reset();
     application_ = std::make_unique<TApplication>();
     application_->Initialize();

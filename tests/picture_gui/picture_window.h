@@ -64,6 +64,8 @@ protected:
 
     // The rate that --rate gives at start-up; 0: none given.
     virtual std::int32_t StartRate() const { return 0; }
+    // What the program entry sets up from further options, before start-up.
+    virtual void BeforeStart() {}
 
     fs::path PalettePath() const { return root_ / "distinct.pal"; }
     fs::path Pictures() const { return root_ / "home" / "Pictures"; }

@@ -1,0 +1,162 @@
+// The reader's memory stays bounded whatever the input: a line of more values
+// than a sweep may hold, and an input of many megabytes, are read while the bytes
+// allocated by the program stay under a bound far below what keeping the text or
+// the values would take.
+//
+// The program's operator new and delete are replaced here by ones that count the
+// bytes allocated and not yet freed, and their highest mark.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <malloc.h>
+
+#include "read_events.h"
+
+namespace {
+
+std::int64_t liveBytes = 0;
+std::int64_t peakBytes = 0;
+
+void Count(std::int64_t bytes)
+{
+    liveBytes += bytes;
+    if (liveBytes > peakBytes)
+        peakBytes = liveBytes;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    Count(static_cast<std::int64_t>(malloc_usable_size(block)));
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block == nullptr)
+        return;
+    Count(-static_cast<std::int64_t>(malloc_usable_size(block)));
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
+
+namespace {
+
+using namespace input_test;
+
+constexpr std::size_t kPiece = 64 * 1024;
+
+// The highest number of bytes allocated while it lived, beyond those allocated
+// before it.
+class Footprint {
+public:
+    Footprint() : start_(liveBytes) { peakBytes = liveBytes; }
+    std::int64_t Peak() const { return peakBytes - start_; }
+
+private:
+    std::int64_t start_;
+};
+
+// `text` repeated to about `bytes` bytes, fed in pieces of kPiece bytes (each a
+// whole number of repeats), then `tail`; the events counted, the values summed.
+struct Tally {
+    int sweeps = 0;
+    int malformed = 0;
+    std::int64_t lastLine = 0;
+    std::string problem;
+    std::size_t values = 0;
+};
+
+Tally ReadRepeated(SweepReader& reader, const std::string& piece, std::size_t bytes, const std::string& tail)
+{
+    Tally tally;
+    const auto drain = [&] {
+        for (Event e = reader.Next(); e != Event::NeedInput && e != Event::End; e = reader.Next()) {
+            tally.lastLine = reader.Line();
+            if (e == Event::Sweep) {
+                ++tally.sweeps;
+                tally.values += reader.Values().size();
+            } else if (++tally.malformed == 1) {
+                tally.problem = reader.Problem();
+            }
+        }
+    };
+    for (std::size_t fed = 0; fed < bytes; fed += piece.size()) {
+        reader.Feed(piece);
+        drain();
+    }
+    reader.Feed(tail);
+    drain();
+    reader.Finish();
+    drain();
+    return tally;
+}
+
+std::string Repeats(const std::string& text)
+{
+    std::string piece;
+    while (piece.size() + text.size() <= kPiece)
+        piece += text;
+    return piece;
+}
+
+// The values of one line, in a vector that grows by doubling: at most twice
+// kMaxValues doubles while it moves to a larger block.
+constexpr std::int64_t kValuesBound = 2 * SweepReader::kMaxValues * sizeof(double);
+
+TEST(Memory, ALineOfTwoMillionValuesIsMalformedWithinTheBoundOfOneSweep)
+{
+    const std::string value = "0.123456789,";  // 2,000,000 of them: 24 MB of text, 16 MB as doubles
+    const std::string piece = Repeats(value);
+    SweepReader reader(Format::Csv, 0);
+    const Footprint footprint;
+    const Tally tally = ReadRepeated(reader, piece, 2'000'000 * value.size(), "1\n5\n");
+    EXPECT_LT(footprint.Peak(), kValuesBound + 2 * static_cast<std::int64_t>(kPiece));
+    EXPECT_EQ(tally.malformed, 1);
+    EXPECT_EQ(tally.problem, "more than 1000000 values");
+    EXPECT_EQ(tally.sweeps, 1);
+    EXPECT_EQ(tally.lastLine, 2);
+}
+
+TEST(Memory, ManyLinesAreReadInTheMemoryOfOne)
+{
+    std::string line;
+    for (int i = 0; i < 100; ++i)
+        line += std::to_string(i * 0.37) + (i < 99 ? "," : "\n");
+    const std::string piece = Repeats(line);
+    constexpr std::size_t kBytes = 40 << 20;
+    SweepReader reader(Format::Csv, 0);
+    const Footprint footprint;
+    const Tally tally = ReadRepeated(reader, piece, kBytes, "");
+    EXPECT_LT(footprint.Peak(), 256 << 10);
+    EXPECT_EQ(tally.malformed, 0);
+    EXPECT_GT(tally.sweeps, static_cast<int>(kBytes / line.size()) - 1);
+    EXPECT_EQ(tally.values, static_cast<std::size_t>(tally.sweeps) * 100);
+}
+
+TEST(Memory, ManyRecordsAreReadInTheMemoryOfOne)
+{
+    const std::string piece(600 * 4 * 27, '\x3f');
+    constexpr std::size_t kBytes = 40 << 20;
+    SweepReader reader(Format::F32, 600);
+    const Footprint footprint;
+    const Tally tally = ReadRepeated(reader, piece, kBytes, "");
+    EXPECT_LT(footprint.Peak(), 256 << 10);
+    EXPECT_EQ(tally.malformed, 0);
+    EXPECT_EQ(static_cast<std::size_t>(tally.sweeps), (kBytes + piece.size() - 1) / piece.size() * 27);
+}
+
+}  // namespace
