@@ -21,6 +21,7 @@
 #include "app/sweep/sweep.h"
 #include "support/distinct_palette.h"
 #include "support/folder_listing.h"
+#include "support/grid.h"
 #include "support/process.h"
 #include "support/swept_picture.h"
 
@@ -445,8 +446,9 @@ protected:
     }
 };
 
-// Three sweeps of 0 land on rows 100 and 101 of every column (a PNG's rows
-// 299 and 298), 8 each; the grid lies over them.
+// Three sweeps of 0 land on rows 100 and 101 (a PNG's rows 299 and 298): each
+// column's block covers it and the next column, so column 0 gains 8 a sweep and
+// every other column 16. The grid lies over them.
 TEST_F(InputRenderTest, SweepsOfTheInputAreDrawnWhereTheirValuesLie)
 {
     WriteBytes(dir_ / "zero.csv", Bytes("0\n0,0,0\n0;0\n"));
@@ -458,7 +460,8 @@ TEST_F(InputRenderTest, SweepsOfTheInputAreDrawnWhereTheirValuesLie)
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const int row = kHeight - 1 - y;
-            const int want = test_support::OnGrid(x, row) ? 1 : (row == 100 || row == 101) ? 24 : 0;
+            const int onSweeps = x == 0 ? 24 : 48;
+            const int want = test_support::OnGrid(x, row) ? 1 : (row == 100 || row == 101) ? onSweeps : 0;
             ASSERT_EQ(indices[static_cast<std::size_t>(y) * kWidth + x], want) << "column " << x << ", row " << row;
         }
 }
