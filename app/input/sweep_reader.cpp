@@ -12,8 +12,6 @@ namespace input {
 
 namespace {
 
-constexpr std::size_t kMaxValueChars = SweepReader::kMaxValueChars;
-
 // What a csv byte does outside a value; a value is a run of kValueChar bytes.
 enum CharClass : std::uint8_t { kValueChar, kBlank, kSeparatorChar, kLineEnd };
 
