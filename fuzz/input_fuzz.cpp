@@ -133,7 +133,8 @@ void CheckF32(const std::vector<Seen>& seen, std::string_view bytes, std::size_t
     Check(seen.size() == whole + (rest > 0 ? 1 : 0) + 1, "not one event per record", 0);
     for (std::size_t r = 0; r < whole; ++r) {
         const Seen& s = seen[r];
-        Check(s.kind == Event::Sweep && s.line == static_cast<std::int64_t>(r + 1), "a record not a sweep", r);
+        Check(s.kind == Event::Sweep && s.line == static_cast<std::int64_t>(r + 1), "a record not a sweep",
+              r);
         Check(s.bytesRead == (r + 1) * record, "a record not read to its end", r);
         Check(s.bits.size() == samples, "a record of the wrong length", r);
         for (std::size_t i = 0; i < samples; ++i) {
@@ -142,9 +143,10 @@ void CheckF32(const std::vector<Seen>& seen, std::string_view bytes, std::size_t
                                        std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
             const float expected = std::bit_cast<float>(word);
             const double got = std::bit_cast<double>(s.bits[i]);
-            const bool same = std::isnan(expected) ? std::isnan(got) && std::signbit(got) == std::signbit(expected)
-                                                   : got == static_cast<double>(expected) &&
-                                                         std::signbit(got) == std::signbit(expected);
+            const bool same =
+                std::isnan(expected)
+                    ? std::isnan(got) && std::signbit(got) == std::signbit(expected)
+                    : got == static_cast<double>(expected) && std::signbit(got) == std::signbit(expected);
             Check(same, "a value not the float of its bytes", r);
         }
     }
@@ -176,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cuts.empty())
         ones.push_back(1);
     SweepReader cutReader(format, samples);
-    const std::vector<Seen> cut = Read(cutReader, bytes, cuts.empty() ? std::span<const std::uint8_t>(ones) : cuts);
+    const std::vector<Seen> cut =
+        Read(cutReader, bytes, cuts.empty() ? std::span<const std::uint8_t>(ones) : cuts);
     if (cut != whole)
         Fail("pieces yield other events than the whole", 0);
     reader.Reset();
