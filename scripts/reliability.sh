@@ -62,7 +62,7 @@ cmake -S . -B build-asan -DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF >"$logs/asa
 # Runs in the background, beside the GUI tests (one core each); what it finds is
 # collected after them.
 fuzz_all() {
-  for target in raster_fuzz palette_fuzz; do
+  for target in raster_fuzz palette_fuzz input_fuzz; do
     exe=build-fuzz/$target
     name=${target%_fuzz}
     if [ ! -x "$exe" ]; then echo "$target not built" >>"$logs/fuzz-failures"; continue; fi
@@ -76,7 +76,7 @@ fuzz_all() {
     runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1/p' "$logs/$target.log" | tail -1)
     secs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\2/p' "$logs/$target.log" | tail -1)
     if [ $rc -ne 0 ] || [ -z "$runs" ]; then
-      echo "$target (exit $rc): $(grep -m 3 -E 'ERROR|runtime error|footprint|guard|Pal' "$logs/$target.log" | tr '\n' ' ')" \
+      echo "$target (exit $rc): $(grep -m 3 -E 'ERROR|runtime error|footprint|guard|Pal|sweep reader' "$logs/$target.log" | tr '\n' ' ')" \
         >>"$logs/fuzz-failures"
       echo "RELIABILITY fuzz_$name FAILED" >>"$logs/fuzz-results"
     else
@@ -130,12 +130,12 @@ if [ -n "$fuzz_pid" ]; then
   section "fuzz: waiting for the fuzzers"
   wait "$fuzz_pid"
   cat "$logs/fuzz-results" >>"$logs/results" 2>/dev/null
-  for target in raster_fuzz palette_fuzz; do
+  for target in raster_fuzz palette_fuzz input_fuzz; do
     [ -f "$logs/$target.log" ] && { echo "--- $target"; grep -E '^(Done|stat::number_of_executed_units)' "$logs/$target.log"; }
   done
   if [ -s "$logs/fuzz-failures" ]; then
     while IFS= read -r line; do fail "$line"; done <"$logs/fuzz-failures"
-    ls "$logs"/raster-* "$logs"/palette-* 2>/dev/null
+    ls "$logs"/raster-* "$logs"/palette-* "$logs"/input-* 2>/dev/null
   fi
 fi
 
@@ -146,6 +146,7 @@ echo
 echo "================ reliability summary ================"
 row "fuzz raster kit" "$(value fuzz_raster)"
 row "fuzz palette loading" "$(value fuzz_palette)"
+row "fuzz sweep reader (csv, f32)" "$(value fuzz_input)"
 row "soak sweeps (Run/Stop batches)" "$(value soak_sweeps)"
 row "soak resident memory start/end" "$(value soak_rss)"
 row "Run presses during a run" "$(value run_presses)"
@@ -158,7 +159,7 @@ row "bad palette inputs tried" "$([ "${bad:-0}" -gt 0 ] && echo "$bad cases (all
 echo "====================================================="
 echo "logs: $logs"
 # A step that ran nothing (a skipped test, a target not built) is a failure too.
-for key in fuzz_raster fuzz_palette soak_sweeps soak_rss run_presses alt_r_repeats alternations closes_run closes_stop; do
+for key in fuzz_raster fuzz_palette fuzz_input soak_sweeps soak_rss run_presses alt_r_repeats alternations closes_run closes_stop; do
   [ -n "$(value $key)" ] || fail "no figure for $key"
 done
 [ "${bad:-0}" -gt 0 ] || fail "no bad palette input tried"

@@ -12,8 +12,6 @@ namespace input {
 
 namespace {
 
-constexpr std::size_t kMaxValueChars = SweepReader::kMaxValueChars;
-
 // What a csv byte does outside a value; a value is a run of kValueChar bytes.
 enum CharClass : std::uint8_t { kValueChar, kBlank, kSeparatorChar, kLineEnd };
 
@@ -59,9 +57,10 @@ double OutOfRange(std::string_view text)
     std::string_view whole = mantissa.substr(0, point);
     const std::string_view fraction = mantissa.substr(std::min(point + 1, mantissa.size()));
     whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
-    const std::int64_t scale = !whole.empty() ? static_cast<std::int64_t>(whole.size())
-                                              : -static_cast<std::int64_t>(std::min(
-                                                    fraction.find_first_not_of('0'), fraction.size()));
+    const std::int64_t scale =
+        !whole.empty()
+            ? static_cast<std::int64_t>(whole.size())
+            : -static_cast<std::int64_t>(std::min(fraction.find_first_not_of('0'), fraction.size()));
 
     // The exponent, saturated far beyond any double's.
     constexpr std::int64_t kSaturated = std::int64_t{1} << 40;

@@ -38,20 +38,34 @@ struct F32Case {
 const std::vector<F32Case>& Cases()
 {
     static const std::vector<F32Case> cases = {
-        {"bytes written out", 2, std::string("\x00\x00\x80\x3f\x00\x00\xc0\xbf", 8), {{0x3F800000, 0xBFC00000}}},
+        {"bytes written out",
+         2,
+         std::string("\x00\x00\x80\x3f\x00\x00\xc0\xbf", 8),
+         {{0x3F800000, 0xBFC00000}}},
         {"two whole records", 3, Bytes({1, 2, 3, 4, 5, 6}), {{1, 2, 3}, {4, 5, 6}}},
-        {"one sample a record", 1, Bytes({0x3F800000, 0x40000000, 0x80000000}),
+        {"one sample a record",
+         1,
+         Bytes({0x3F800000, 0x40000000, 0x80000000}),
          {{0x3F800000}, {0x40000000}, {0x80000000}}},
-        {"a partial record at the end", 3, Bytes({0x3F800000, 0x40000000, 0x40400000, 0x40800000}) + "\x01",
+        {"a partial record at the end",
+         3,
+         Bytes({0x3F800000, 0x40000000, 0x40400000, 0x40800000}) + "\x01",
          {{0x3F800000, 0x40000000, 0x40400000}},
          "7 bytes short of a whole record"},
-        {"a partial value at the end", 1, Bytes({0x3F800000}) + std::string("\x00\x00\x80", 3), {{0x3F800000}},
+        {"a partial value at the end",
+         1,
+         Bytes({0x3F800000}) + std::string("\x00\x00\x80", 3),
+         {{0x3F800000}},
          "1 byte short of a whole record"},
         {"less than one record", 4, Bytes({0x3F800000}), {}, "12 bytes short of a whole record"},
         {"empty input", 5, "", {}},
-        {"NaN patterns", 4, Bytes({0x7FC00000, 0xFFC00001, 0x7F800001, 0x7FFFFFFF}),
+        {"NaN patterns",
+         4,
+         Bytes({0x7FC00000, 0xFFC00001, 0x7F800001, 0x7FFFFFFF}),
          {{0x7FC00000, 0xFFC00001, 0x7F800001, 0x7FFFFFFF}}},
-        {"infinities, zeros and denormals", 6, Bytes({0x7F800000, 0xFF800000, 0, 0x80000000, 1, 0x807FFFFF}),
+        {"infinities, zeros and denormals",
+         6,
+         Bytes({0x7F800000, 0xFF800000, 0, 0x80000000, 1, 0x807FFFFF}),
          {{0x7F800000, 0xFF800000, 0, 0x80000000, 1, 0x807FFFFF}}},
         {"csv text read as f32", 2, "1,2\n3,4\n", {{0x0A322C31, 0x0A342C33}}},
     };
@@ -118,13 +132,15 @@ TEST(F32Records, AreTheWidenedFloatsOfRandomBytes)
         for (std::uint32_t& bits : patterns)
             bits = static_cast<std::uint32_t>(rng());
         const std::string input = Bytes(patterns) + "xy";
-        const std::vector<ReadEvent> events = ReadCut(Format::F32, samples, input, RandomCuts(input.size(), 40, rng));
+        const std::vector<ReadEvent> events =
+            ReadCut(Format::F32, samples, input, RandomCuts(input.size(), 40, rng));
         ASSERT_EQ(events.size(), 25u + 2u);
         for (std::size_t r = 0; r < 25; ++r)
             for (std::size_t i = 0; i < samples; ++i) {
                 const float f = std::bit_cast<float>(patterns[r * samples + i]);
                 const double v = events[r].values[i];
-                ASSERT_TRUE(std::isnan(f) ? std::isnan(v) : v == static_cast<double>(f) && std::signbit(v) == std::signbit(f))
+                ASSERT_TRUE(std::isnan(f) ? std::isnan(v)
+                                          : v == static_cast<double>(f) && std::signbit(v) == std::signbit(f))
                     << samples << " samples, record " << r << " value " << i;
             }
         EXPECT_EQ(events[25].kind, Event::Malformed);

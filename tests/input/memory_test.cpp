@@ -70,8 +70,8 @@ private:
     std::int64_t start_;
 };
 
-// `text` repeated to about `bytes` bytes, fed in pieces of kPiece bytes (each a
-// whole number of repeats), then `tail`; the events counted, the values summed.
+// `head`, then `piece` repeated to at least `bytes` bytes, then `tail`; the events
+// counted, the values summed.
 struct Tally {
     int sweeps = 0;
     int malformed = 0;
@@ -80,7 +80,8 @@ struct Tally {
     std::size_t values = 0;
 };
 
-Tally ReadRepeated(SweepReader& reader, const std::string& piece, std::size_t bytes, const std::string& tail)
+Tally ReadRepeated(SweepReader& reader, const std::string& head, const std::string& piece, std::size_t bytes,
+                   const std::string& tail)
 {
     Tally tally;
     const auto drain = [&] {
@@ -94,6 +95,8 @@ Tally ReadRepeated(SweepReader& reader, const std::string& piece, std::size_t by
             }
         }
     };
+    reader.Feed(head);
+    drain();
     for (std::size_t fed = 0; fed < bytes; fed += piece.size()) {
         reader.Feed(piece);
         drain();
@@ -123,12 +126,25 @@ TEST(Memory, ALineOfTwoMillionValuesIsMalformedWithinTheBoundOfOneSweep)
     const std::string piece = Repeats(value);
     SweepReader reader(Format::Csv, 0);
     const Footprint footprint;
-    const Tally tally = ReadRepeated(reader, piece, 2'000'000 * value.size(), "1\n5\n");
+    const Tally tally = ReadRepeated(reader, "", piece, 2'000'000 * value.size(), "1\n5\n");
     EXPECT_LT(footprint.Peak(), kValuesBound + 2 * static_cast<std::int64_t>(kPiece));
     EXPECT_EQ(tally.malformed, 1);
     EXPECT_EQ(tally.problem, "more than 1000000 values");
     EXPECT_EQ(tally.sweeps, 1);
     EXPECT_EQ(tally.lastLine, 2);
+}
+
+TEST(Memory, AValueOfManyMegabytesIsMalformedWithinTheBoundOfOnePiece)
+{
+    const std::string piece(kPiece, '7');
+    SweepReader reader(Format::Csv, 0);
+    const Footprint footprint;
+    const Tally tally = ReadRepeated(reader, "0\n", piece, 24 << 20, "\n5\n");
+    EXPECT_LT(footprint.Peak(), 4 * static_cast<std::int64_t>(kPiece));
+    EXPECT_EQ(tally.malformed, 1);
+    EXPECT_EQ(tally.problem, "a value of more than 1000 characters");
+    EXPECT_EQ(tally.sweeps, 2);
+    EXPECT_EQ(tally.lastLine, 3);
 }
 
 TEST(Memory, ManyLinesAreReadInTheMemoryOfOne)
@@ -140,7 +156,7 @@ TEST(Memory, ManyLinesAreReadInTheMemoryOfOne)
     constexpr std::size_t kBytes = 40 << 20;
     SweepReader reader(Format::Csv, 0);
     const Footprint footprint;
-    const Tally tally = ReadRepeated(reader, piece, kBytes, "");
+    const Tally tally = ReadRepeated(reader, "", piece, kBytes, "");
     EXPECT_LT(footprint.Peak(), 256 << 10);
     EXPECT_EQ(tally.malformed, 0);
     EXPECT_GT(tally.sweeps, static_cast<int>(kBytes / line.size()) - 1);
@@ -153,7 +169,7 @@ TEST(Memory, ManyRecordsAreReadInTheMemoryOfOne)
     constexpr std::size_t kBytes = 40 << 20;
     SweepReader reader(Format::F32, 600);
     const Footprint footprint;
-    const Tally tally = ReadRepeated(reader, piece, kBytes, "");
+    const Tally tally = ReadRepeated(reader, "", piece, kBytes, "");
     EXPECT_LT(footprint.Peak(), 256 << 10);
     EXPECT_EQ(tally.malformed, 0);
     EXPECT_EQ(static_cast<std::size_t>(tally.sweeps), (kBytes + piece.size() - 1) / piece.size() * 27);

@@ -50,7 +50,8 @@ public:
                 const std::size_t faulty = Pick(count);
                 const std::size_t placement = Pick(3);  // of the empty value: first, after `faulty`, last
                 if (kind == 3) {
-                    static const std::array<const char*, 7> kWords = {"x", "1.2.3", "1e", "--1", "0x1", "5e3x", "+-2"};
+                    static const std::array<const char*, 7> kWords = {"x",   "1.2.3", "1e", "--1",
+                                                                      "0x1", "5e3x",  "+-2"};
                     tokens[faulty] = kWords[Pick(kWords.size())];
                     problem = "'" + tokens[faulty] + "' is not a number";
                 } else if (kind == 4) {
@@ -62,7 +63,8 @@ public:
                 for (std::size_t t = 0; t < count; ++t) {
                     body += tokens[t];
                     if (t + 1 < count)
-                        body += kind == 4 && placement == 1 && t == faulty ? "," + Blanks() + ";" : Separator();
+                        body +=
+                            kind == 4 && placement == 1 && t == faulty ? "," + Blanks() + ";" : Separator();
                 }
                 if (kind == 4 && (placement == 2 || (placement == 1 && faulty + 1 == count)))
                     body += Blanks() + ",";
@@ -91,7 +93,8 @@ private:
     }
     std::string Separator()
     {
-        static const std::array<const char*, 9> kSeparators = {",", ",", ";", " ", "\t", " , ", "\t;\t", "  ", ", "};
+        static const std::array<const char*, 9> kSeparators = {",",   ",",     ";",  " ", "\t",
+                                                               " , ", "\t;\t", "  ", ", "};
         return kSeparators[Pick(kSeparators.size())];
     }
 
@@ -135,8 +138,7 @@ private:
             std::snprintf(buffer.data(), buffer.size(), "%.*E", static_cast<int>(Pick(17)), x);
             break;
         default:
-            std::snprintf(buffer.data(), buffer.size(), "%.*f", static_cast<int>(Pick(8)),
-                          std::fmod(x, 1e9));
+            std::snprintf(buffer.data(), buffer.size(), "%.*f", static_cast<int>(Pick(8)), std::fmod(x, 1e9));
             break;
         }
         std::string text = buffer.data();
@@ -158,7 +160,8 @@ TEST(RandomCsv, YieldsTheModelsEventsWhateverTheCuts)
         expected.push_back(ReadEvent{Event::End, 0, {}, {}, text.size()});
 
         std::mt19937 rng(seed);
-        const std::vector<ReadEvent> got = ReadCut(Format::Csv, 0, text, RandomCuts(text.size(), seed % 30, rng));
+        const std::vector<ReadEvent> got =
+            ReadCut(Format::Csv, 0, text, RandomCuts(text.size(), seed % 30, rng));
         ASSERT_EQ(got.size(), expected.size()) << "seed " << seed;
         for (std::size_t i = 0; i < got.size(); ++i) {
             const ReadEvent& e = expected[i];
@@ -171,8 +174,10 @@ TEST(RandomCsv, YieldsTheModelsEventsWhateverTheCuts)
             for (std::size_t j = 0; j < e.values.size(); ++j) {
                 const double a = got[i].values[j];
                 const double b = e.values[j];
-                ASSERT_TRUE((std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)))
-                    << "seed " << seed << " line " << e.line << " value " << j << ": " << a << " instead of " << b;
+                ASSERT_TRUE((std::isnan(a) && std::isnan(b)) ||
+                            (a == b && std::signbit(a) == std::signbit(b)))
+                    << "seed " << seed << " line " << e.line << " value " << j << ": " << a << " instead of "
+                    << b;
             }
         }
     }

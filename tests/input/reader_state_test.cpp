@@ -92,7 +92,8 @@ TEST(Values, StayUntilTheNextCall)
     const std::span<const double> first = reader.Values();
     EXPECT_EQ(std::vector<double>(first.begin(), first.end()), (std::vector<double>{1, 2}));
     ASSERT_EQ(reader.Next(), Event::Sweep);
-    EXPECT_EQ(std::vector<double>(reader.Values().begin(), reader.Values().end()), (std::vector<double>{3, 4, 5}));
+    EXPECT_EQ(std::vector<double>(reader.Values().begin(), reader.Values().end()),
+              (std::vector<double>{3, 4, 5}));
 }
 
 TEST(Finish, ReadsWhatIsLeftInThePieceFirst)
