@@ -37,6 +37,8 @@ std::string Written(double x, int decimals, bool exponent)
     }
     const std::size_t mantissaEnd = exponent ? s.find('e') : s.size();
     const bool zero = s.find_first_of("123456789") >= mantissaEnd;
+    if (zero && exponent)
+        return "0";
     if (s[0] == '-')
         return zero ? s.substr(1) : s;
     return zero ? s : "+" + s;

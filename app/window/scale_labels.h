@@ -7,7 +7,8 @@
 // four significant digits of the largest label allow; when none of those
 // makes them even, the most that are allowed, and more only where neighbouring
 // labels would otherwise read the same. Values of 10,000 and more, or below
-// 0.001 (the largest label), are written in exponent notation: "+1.25e6".
+// 0.001 (the largest label), are written in exponent notation: "+1.25e6", and
+// a zero among them as "0".
 // The range -0.5 .. 1.5 gives "+1.50", "+1.25", ..., "0.00", "-0.25", "-0.50".
 
 #include <array>
