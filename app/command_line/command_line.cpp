@@ -123,7 +123,9 @@ public:
                 Fail("--samples goes with --format f32; csv lines may have any length");
             result_.input = input;
         } else if (formatGiven || samplesGiven || rangeGiven) {
-            Fail(std::string(formatGiven ? "--format" : samplesGiven ? "--samples" : "--range") +
+            Fail(std::string(formatGiven    ? "--format"
+                             : samplesGiven ? "--samples"
+                                            : "--range") +
                  " goes with --input FILE");
         }
         if (!result_.error.empty())
@@ -202,8 +204,8 @@ private:
         if (samples && static_cast<std::size_t>(*samples) <= input::SweepReader::kMaxValues)
             input.samples = static_cast<std::size_t>(*samples);
         else
-            Fail("--samples takes a whole number from 1 to " + std::to_string(input::SweepReader::kMaxValues) + ", not " +
-                 Quoted(value));
+            Fail("--samples takes a whole number from 1 to " +
+                 std::to_string(input::SweepReader::kMaxValues) + ", not " + Quoted(value));
     }
 
     // LO:HI, two finite numbers with LO < HI.

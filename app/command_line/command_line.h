@@ -29,10 +29,10 @@ enum class Command { Window, Render, Help, Version, Error };
 
 // Sweeps read from the user's input (--input and the options that go with it).
 struct InputOptions {
-    std::string path;                          // --input: a file, or "-" for standard input
+    std::string path;                           // --input: a file, or "-" for standard input
     input::Format format = input::Format::Csv;  // --format
-    std::size_t samples = 0;                   // --samples: values per f32 record, 1 .. kMaxValues
-    input::ValueRange range;                   // --range LO:HI
+    std::size_t samples = 0;                    // --samples: values per f32 record, 1 .. kMaxValues
+    input::ValueRange range;                    // --range LO:HI
 };
 
 struct CommandLine {

@@ -33,10 +33,10 @@ public:
     std::optional<std::uint64_t> Size() const { return size_; }
 
     enum class Status {
-        Data,   // `got` bytes were read
-        Quiet,  // nothing to read yet (only without waiting)
-        End,    // the end of the input
-        Failed, // a read failed: ReadError() says why
+        Data,    // `got` bytes were read
+        Quiet,   // nothing to read yet (only without waiting)
+        End,     // the end of the input
+        Failed,  // a read failed: ReadError() says why
     };
     // Reads at most buffer.size() bytes. Without `wait`, returns Quiet at once
     // when nothing is there; with it, waits for data or the end.

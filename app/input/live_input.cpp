@@ -19,14 +19,9 @@ std::string Counted(std::int64_t n, const std::string& one)
 
 LiveInput::LiveInput(std::unique_ptr<InputFile> file, Format format, std::size_t samples,
                      const ValueRange& range, std::ostream& messages)
-    : file_(std::move(file)),
-      stream_(*file_, format, samples),
-      mapper_(range),
-      range_(range),
-      unit_(format == Format::Csv ? "line" : "record"),
-      log_(messages)
-{
-}
+    : file_(std::move(file)), stream_(*file_, format, samples), mapper_(range), range_(range),
+      unit_(format == Format::Csv ? "line" : "record"), log_(messages)
+{}
 
 LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& sweepCount)
 {

@@ -4,8 +4,7 @@ namespace input {
 
 SweepStream::SweepStream(InputFile& file, Format format, std::size_t samples)
     : file_(file), reader_(format, samples), piece_(kPiece)
-{
-}
+{}
 
 SweepStream::Step SweepStream::Next(bool wait)
 {

@@ -21,8 +21,8 @@ int RenderCommand(const CommandLine& line, const std::string& programFolder, std
 
     const std::string palette = line.palette ? *line.palette : ShippedPalette(programFolder);
     if (palette.empty())
-        return fail("cannot find the shipped palette vpdp.pal beside the program; name one with --palette FILE",
-                    2);
+        return fail(
+            "cannot find the shipped palette vpdp.pal beside the program; name one with --palette FILE", 2);
     if (const std::optional<std::string> problem = PaletteFileProblem(palette))
         return fail("cannot read the palette file '" + palette + "': " + *problem, 2);
     PaletteSource pal{};

@@ -17,8 +17,7 @@ constexpr const char* kClearLine = "\r\x1b[K";
 
 RenderProgress::RenderProgress(std::ostream& out, bool shown)
     : out_(out), enabled_(shown), start_(Clock::now()), next_(start_ + kFirstAfter)
-{
-}
+{}
 
 RenderProgress::~RenderProgress()
 {

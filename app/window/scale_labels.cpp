@@ -22,9 +22,9 @@ std::string Written(double x, int decimals, bool exponent)
 {
     // to_chars, unlike printf, writes the same whatever the locale.
     char text[400];
-    const auto written = std::to_chars(text, text + sizeof text, x,
-                                       exponent ? std::chars_format::scientific : std::chars_format::fixed,
-                                       decimals);
+    const auto written =
+        std::to_chars(text, text + sizeof text, x,
+                      exponent ? std::chars_format::scientific : std::chars_format::fixed, decimals);
     std::string s(text, written.ptr);
     if (exponent) {
         // "1.25e+06" -> "1.25e6", "3.0e-05" -> "3.0e-5".

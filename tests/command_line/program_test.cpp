@@ -137,9 +137,9 @@ TEST_P(InfoOptionTest, AnswersOnStandardOutputWithStatusZeroAndNoDisplay)
         return;
     }
     EXPECT_TRUE(result.out.starts_with("Usage: varnello [options]\n")) << result.out;
-    for (const char* option : {"-h, -?, --help", "-v, --version", "--palette <file>", "--rate <n|unlimited>",
-                               "--render <out.png>", "--sweeps <n>", "--input <file|->", "--format <csv|f32>",
-                               "--samples <n>", "--range <lo:hi>"})
+    for (const char* option :
+         {"-h, -?, --help", "-v, --version", "--palette <file>", "--rate <n|unlimited>", "--render <out.png>",
+          "--sweeps <n>", "--input <file|->", "--format <csv|f32>", "--samples <n>", "--range <lo:hi>"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"InputIsAFolder", {"--input", "/tmp"}, "Is a directory"},
                       UsageCase{"F32WithoutSamples", {"--input", "-", "--format", "f32"}, "--samples"},
                       UsageCase{"UnknownFormat", {"--input", "-", "--format", "xml"}, "not 'xml'"},
-                      UsageCase{"SamplesZero", {"--input", "-", "--format", "f32", "--samples", "0"},
-                                "not '0'"},
+                      UsageCase{
+                          "SamplesZero", {"--input", "-", "--format", "f32", "--samples", "0"}, "not '0'"},
                       UsageCase{"SamplesBeyondTheLimit",
                                 {"--input", "-", "--format", "f32", "--samples", "1000001"},
                                 "not '1000001'"},
@@ -462,7 +462,8 @@ TEST_F(InputRenderTest, SweepsOfTheInputAreDrawnWhereTheirValuesLie)
             const int row = kHeight - 1 - y;
             const int onSweeps = x == 0 ? 24 : 48;
             const int want = test_support::OnGrid(x, row) ? 1 : (row == 100 || row == 101) ? onSweeps : 0;
-            ASSERT_EQ(indices[static_cast<std::size_t>(y) * kWidth + x], want) << "column " << x << ", row " << row;
+            ASSERT_EQ(indices[static_cast<std::size_t>(y) * kWidth + x], want)
+                << "column " << x << ", row " << row;
         }
 }
 
@@ -474,7 +475,8 @@ TEST_F(InputRenderTest, FormatsAndPipesGiveTheSamePicture)
     std::vector<float> values;
     for (int sweep = 0; sweep < 40; ++sweep) {
         for (int i = 0; i < 50; ++i) {
-            const float v = static_cast<float>((i * 37 + sweep * 11) % 64) / 32.0f - 0.5f;  // exact in decimal
+            const float v =
+                static_cast<float>((i * 37 + sweep * 11) % 64) / 32.0f - 0.5f;  // exact in decimal
             csv += (i ? "," : "") + std::to_string(v);
             values.push_back(v);
         }
@@ -484,15 +486,24 @@ TEST_F(InputRenderTest, FormatsAndPipesGiveTheSamePicture)
     WriteBytes(dir_ / "sweeps.f32", F32(values));
 
     ASSERT_EQ(Render("csv.png", {"--input", (dir_ / "sweeps.csv").string()}).exitStatus, 0);
-    ASSERT_EQ(Render("f32.png", {"--input", (dir_ / "sweeps.f32").string(), "--format", "f32", "--samples",
-                                 "50"}).exitStatus, 0);
+    ASSERT_EQ(
+        Render("f32.png", {"--input", (dir_ / "sweeps.f32").string(), "--format", "f32", "--samples", "50"})
+            .exitStatus,
+        0);
     int pipe[2];
     ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
     process::Options options;
     options.standardInput = pipe[0];
     process::Child child([&] {
-        options.arguments = {VARNELLO_EXECUTABLE, "--render", (dir_ / "pipe.png").string(), "--palette",
-                             (dir_ / "distinct.pal").string(), "--input", "-", "--format=f32", "--samples=50"};
+        options.arguments = {VARNELLO_EXECUTABLE,
+                             "--render",
+                             (dir_ / "pipe.png").string(),
+                             "--palette",
+                             (dir_ / "distinct.pal").string(),
+                             "--input",
+                             "-",
+                             "--format=f32",
+                             "--samples=50"};
         for (auto& [name, value] : NoDisplay())
             options.environment.try_emplace(name, value);
         return options;
@@ -565,8 +576,13 @@ TEST_F(InputRenderTest, ALongRenderShowsItsProgressOnATerminalAndErasesIt)
     ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
 
     process::Options options;
-    options.arguments = {VARNELLO_EXECUTABLE, "--render", (dir_ / "out.png").string(), "--palette",
-                         (dir_ / "distinct.pal").string(), "--input", "-"};
+    options.arguments = {VARNELLO_EXECUTABLE,
+                         "--render",
+                         (dir_ / "out.png").string(),
+                         "--palette",
+                         (dir_ / "distinct.pal").string(),
+                         "--input",
+                         "-"};
     for (auto& [name, value] : NoDisplay())
         options.environment.try_emplace(name, value);
     options.standardInput = pipe[0];

@@ -39,13 +39,13 @@ void PrintTo(const RowCase& c, std::ostream* out)
 
 // 200 w + 0.5 is noted for each; the row is 100 + its floor.
 const RowCase kRows[] = {
-    {"ZeroOnRow100", 0.0, kDefault, 100},                    // 0.5
-    {"OneOnRow300", 1.0, kDefault, 300},                     // 200.5
-    {"PeakOfTheStepOnRow315", 1.0761, kDefault, 315},        // 215.72
-    {"NegativeRoundsDownNotTowardZero", -0.25, kDefault, 50},  // -49.5: floor -50, not -49
-    {"JustBelowZeroIsRow99", -0.0025, kDefault, 99},         // -4.4e-16: floor -1
-    {"JustAboveAHalfStaysBelow", 0.0025, kDefault, 100},     // 0.99999999999998934
-    {"BottomOfThePictureIsRow0", -0.5, kDefault, 0},         // -99.5
+    {"ZeroOnRow100", 0.0, kDefault, 100},                          // 0.5
+    {"OneOnRow300", 1.0, kDefault, 300},                           // 200.5
+    {"PeakOfTheStepOnRow315", 1.0761, kDefault, 315},              // 215.72
+    {"NegativeRoundsDownNotTowardZero", -0.25, kDefault, 50},      // -49.5: floor -50, not -49
+    {"JustBelowZeroIsRow99", -0.0025, kDefault, 99},               // -4.4e-16: floor -1
+    {"JustAboveAHalfStaysBelow", 0.0025, kDefault, 100},           // 0.99999999999998934
+    {"BottomOfThePictureIsRow0", -0.5, kDefault, 0},               // -99.5
     {"AlmostAStepBelowTheBottomStillRow0", -0.5025, kDefault, 0},  // -99.99999999999999
     {"BelowTheBottomIsLeftOut", -0.503, kDefault, kNotDrawn},      // -100.1: row -1
     {"Row398IsTheTopmostBlock", 1.49, kDefault, 398},              // 298.5

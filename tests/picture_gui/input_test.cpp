@@ -77,8 +77,8 @@ protected:
         }
         auto file = std::make_unique<input::InputFile>(path);
         ASSERT_EQ(file->Error(), "");
-        WindowInput = std::make_unique<input::LiveInput>(std::move(file), input::Format::Csv, 0, Range(),
-                                                         messages_);
+        WindowInput =
+            std::make_unique<input::LiveInput>(std::move(file), input::Format::Csv, 0, Range(), messages_);
     }
 
     void TearDown() override
@@ -122,9 +122,9 @@ protected:
     {
         std::ofstream(root_ / (name + ".csv"), std::ios::binary) << text;
         process::Options options;
-        options.arguments = {VARNELLO_EXECUTABLE,   "--render", (root_ / (name + ".png")).string(),
-                             "--palette",           PalettePath().string(),
-                             "--input",             (root_ / (name + ".csv")).string()};
+        options.arguments = {
+            VARNELLO_EXECUTABLE,    "--render", (root_ / (name + ".png")).string(), "--palette",
+            PalettePath().string(), "--input",  (root_ / (name + ".csv")).string()};
         const process::Result result = process::Run(options, 120s);
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         const std::string bytes = ReadFile(root_ / (name + ".png"));
@@ -191,8 +191,7 @@ TEST_F(InputWindowTest, StopAndRunAgainMidInputLoseAndRepeatNoSweep)
     RunWhile([&] { return Feed(true); });
     EXPECT_EQ(Note(), "End of input: 200 sweeps drawn.");
     const std::vector<char> render = Render(Sweeps(static_cast<int>(atStop), 200), "rest");
-    EXPECT_TRUE(Saved("window.png") == render) << "the picture is not that of sweeps " << atStop
-                                               << " to 200";
+    EXPECT_TRUE(Saved("window.png") == render) << "the picture is not that of sweeps " << atStop << " to 200";
 }
 
 // After the end of a pipe, Run has nothing to read: it says so and draws

@@ -72,8 +72,8 @@ std::string ReadWhole(const std::filesystem::path& path)
         ::_exit(126);
     const int in = options.standardInput >= 0 ? options.standardInput : ::open("/dev/null", O_RDONLY);
     const int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err =
-        options.standardError >= 0 ? options.standardError : ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = options.standardError >= 0 ? options.standardError
+                                               : ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
         ::_exit(126);
     if (options.fileSizeLimit >= 0) {
