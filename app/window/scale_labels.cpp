@@ -94,10 +94,10 @@ std::array<std::string, kScaleLabels> ScaleLabelTexts(const input::ValueRange& r
         return t;
     };
     for (int decimals = 0; decimals <= allowed; ++decimals)
-        if (const auto t = texts(decimals); EvenlySpaced(t))
+        if (auto t = texts(decimals); EvenlySpaced(t))
             return t;
     for (int decimals = allowed; decimals < kMostDecimals; ++decimals)
-        if (const auto t = texts(decimals); NeighboursDiffer(t))
+        if (auto t = texts(decimals); NeighboursDiffer(t))
             return t;
     return texts(kMostDecimals);
 }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sweep/step_signal.h"
@@ -442,7 +443,7 @@ protected:
         std::vector<std::string> arguments = {"--render", (dir_ / output).string(), "--palette",
                                               (dir_ / "distinct.pal").string()};
         arguments.insert(arguments.end(), input.begin(), input.end());
-        return Varnello(arguments, options);
+        return Varnello(arguments, std::move(options));
     }
 };
 
