@@ -40,7 +40,7 @@ void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, RenderProgress* p
     for (std::int32_t i = 0; i < sweeps; ++i) {
         plotter.DrawSweep(rows, deviates, sweepCount);
         if (progress)
-            progress->Update(i + 1, static_cast<double>(i + 1) / sweeps);
+            progress->Update(i + 1, {.sweeps = sweeps, .inputRead = std::nullopt});
     }
 }
 

@@ -18,10 +18,12 @@ std::optional<std::string> DrawInputSweeps(raster::RowTable rows, input::SweepSt
             input::DrawSweep(rows, mapper, stream.Values(), sweepCount);
             ++drawn;
             if (progress) {
-                std::optional<double> share;
+                RenderProgress::Whole whole;
                 if (size && *size > 0)
-                    share = static_cast<double>(stream.BytesRead()) / static_cast<double>(*size);
-                progress->Update(drawn, share);
+                    whole.inputRead = static_cast<double>(stream.BytesRead()) / static_cast<double>(*size);
+                if (most > 0)
+                    whole.sweeps = most;
+                progress->Update(drawn, whole);
             }
             break;
         case input::SweepStream::Step::Malformed:

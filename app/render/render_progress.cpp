@@ -24,17 +24,21 @@ RenderProgress::~RenderProgress()
     Erase();
 }
 
-std::string RenderProgress::Line(std::int64_t sweeps, std::optional<double> share, double seconds)
+std::string RenderProgress::Line(std::int64_t sweeps, const Whole& whole, double seconds)
 {
-    std::string line = "varnello: " + WithThousands(sweeps) + (sweeps == 1 ? " sweep" : " sweeps") + " drawn";
-    if (share)
-        line += ", " + std::to_string(static_cast<int>(std::floor(*share * 100.0))) + "% of the input read";
+    std::string line = "varnello: " + WithThousands(sweeps);
+    if (whole.sweeps)
+        line += " of " + WithThousands(*whole.sweeps);
+    line += (sweeps == 1 && !whole.sweeps ? " sweep" : " sweeps") + std::string(" drawn");
+    if (whole.inputRead)
+        line += ", " + std::to_string(static_cast<int>(std::floor(*whole.inputRead * 100.0))) +
+                "% of the input read";
     if (seconds > 0)
         line += ", " + WithThousands(std::llround(static_cast<double>(sweeps) / seconds)) + " sweeps/s";
     return line;
 }
 
-void RenderProgress::Update(std::int64_t sweeps, std::optional<double> share)
+void RenderProgress::Update(std::int64_t sweeps, const Whole& whole)
 {
     if (!enabled_)
         return;
@@ -43,7 +47,7 @@ void RenderProgress::Update(std::int64_t sweeps, std::optional<double> share)
         return;
     next_ = now + kEvery;
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    out_ << kClearLine << Line(sweeps, share, seconds) << std::flush;
+    out_ << kClearLine << Line(sweeps, whole, seconds) << std::flush;
     shown_ = true;
 }
 

@@ -5,6 +5,7 @@
 // Silent when standard error is not a terminal (scripts, logs, pipes).
 //
 //   varnello: 1,234,567 sweeps drawn, 45% of the input read, 187,000 sweeps/s
+//   varnello: 1,234,567 of 5,000,000 sweeps drawn, 187,000 sweeps/s
 
 #include <chrono>
 #include <cstdint>
@@ -22,14 +23,23 @@ public:
     RenderProgress(const RenderProgress&) = delete;
     RenderProgress& operator=(const RenderProgress&) = delete;
 
-    // `sweeps` drawn so far; the share done, 0 .. 1, when it is known. Cheap
-    // enough to call after every sweep: a look at the clock.
-    void Update(std::int64_t sweeps, std::optional<double> share);
+    // What is known of the whole: the sweeps to draw, or the share of the input
+    // read (0 .. 1), or neither (an input of unknown size, such as a pipe).
+    struct Whole {
+        std::optional<std::int64_t> sweeps;
+        std::optional<double> inputRead;
+    };
+
+    // `sweeps` drawn so far. Cheap enough to call after every sweep: a look at
+    // the clock.
+    void Update(std::int64_t sweeps, const Whole& whole);
     // Erases the line if it is shown.
     void Erase();
 
-    // The line for `sweeps` drawn in `seconds`, with the share when known.
-    static std::string Line(std::int64_t sweeps, std::optional<double> share, double seconds);
+    // The line for `sweeps` drawn in `seconds`:
+    //   varnello: 1,234 of 5,000 sweeps drawn, 1,000 sweeps/s
+    //   varnello: 1,234 sweeps drawn, 45% of the input read, 1,000 sweeps/s
+    static std::string Line(std::int64_t sweeps, const Whole& whole, double seconds);
 
 private:
     std::ostream& out_;
