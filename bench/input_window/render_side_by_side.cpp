@@ -1,0 +1,164 @@
+#include "bench/input_window/render_side_by_side.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "app/input/input_file.h"
+#include "app/input/sweep_stream.h"
+#include "app/render/render.h"
+#include "app/render/render_input.h"
+#include "app/render/render_progress.h"
+#include "platform/png_encoder.h"
+#include "support/process.h"
+#include "support/sweep_writer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void Keep(RenderRate& rate, double cpu, double wall)
+{
+    rate.cpuSeconds = rate.ran ? std::min(rate.cpuSeconds, cpu) : cpu;
+    rate.wallSeconds = rate.ran ? std::min(rate.wallSeconds, wall) : wall;
+    rate.ran = true;
+}
+
+// One --render in this process; nullopt when it went well, else what went wrong.
+std::optional<std::string> RenderOnce(const TempSweepFile* input, std::int64_t sweeps)
+{
+    const PaletteSource pal{};
+    TBitmap bitmap;
+    const TRowTable rows = PreparePicture(pal, bitmap);
+    std::ostringstream quiet;
+    {
+        RenderProgress progress(quiet, false);
+        if (input) {
+            input::InputFile file(input->Path());
+            if (!file.Error().empty())
+                return "cannot read " + input->Path() + ": " + file.Error();
+            input::SweepStream stream(file, input::Format::F32, input->Samples());
+            if (auto problem = DrawInputSweeps(rows, stream, input::kDefaultRange, 0, &progress))
+                return problem;
+        } else {
+            DrawOwnSweeps(rows, static_cast<std::int32_t>(sweeps), &progress);
+        }
+    }
+    if (EncodePng(bitmap).empty())
+        return std::string("the PNG encoder failed");
+    return std::nullopt;
+}
+
+}  // namespace
+
+TempSweepFile::TempSweepFile(std::int64_t sweeps, std::size_t samples) : sweeps_(sweeps), samples_(samples)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnello-bench.XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return;
+    folder_ = pattern;
+    const std::string path = folder_ + "/sweeps.f32";
+    std::ofstream out(path, std::ios::binary);
+    // The writer's set repeats: its bytes once, then copied record by record.
+    std::vector<std::string> set;
+    for (std::int64_t k = 0; k < sweeps; ++k) {
+        const auto index = static_cast<std::size_t>(k % 61);
+        if (set.size() <= index)
+            set.push_back(test_support::SweepBytes(test_support::SweepText::F32, samples, static_cast<std::uint64_t>(k)));
+        out << set[index];
+    }
+    if (out.flush())
+        path_ = path;
+}
+
+TempSweepFile::~TempSweepFile()
+{
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+}
+
+RenderPair RenderInProcess(const TempSweepFile& file, int runs)
+{
+    RenderPair pair;
+    if (file.Path().empty()) {
+        pair.problem = "the temporary f32 file could not be written";
+        return pair;
+    }
+    // A first render of each, untimed: the file in the page cache, the code warm.
+    for (const TempSweepFile* input : {static_cast<const TempSweepFile*>(nullptr), &file})
+        if (auto problem = RenderOnce(input, file.Sweeps())) {
+            pair.problem = *problem;
+            return pair;
+        }
+    for (int run = 0; run < runs; ++run) {
+        for (const TempSweepFile* input : {static_cast<const TempSweepFile*>(nullptr), &file}) {
+            const Clock::time_point wallStart = Clock::now();
+            const double cpuStart = ThreadCpuSeconds();
+            if (auto problem = RenderOnce(input, file.Sweeps())) {
+                pair.problem = *problem;
+                return pair;
+            }
+            const double cpu = ThreadCpuSeconds() - cpuStart;
+            const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+            Keep(input ? pair.input : pair.own, cpu, wall);
+        }
+    }
+    return pair;
+}
+
+RenderPair RenderWithProgram(const std::string& program, const TempSweepFile& file, int runs)
+{
+    RenderPair pair;
+    if (file.Path().empty()) {
+        pair.problem = "the temporary f32 file could not be written";
+        return pair;
+    }
+    const std::string out = file.Path() + ".png";
+    const std::vector<std::string> own = {program, "--render", out, "--sweeps", std::to_string(file.Sweeps())};
+    const std::vector<std::string> input = {program,     "--render", out,   "--input",
+                                            file.Path(), "--format", "f32", "--samples",
+                                            std::to_string(file.Samples())};
+    for (int run = 0; run < runs; ++run) {
+        for (const auto* arguments : {&own, &input}) {
+            process::Options options;
+            options.arguments = *arguments;
+            const Clock::time_point wallStart = Clock::now();
+            const double cpuStart = ChildrenCpuSeconds();
+            const process::Result result = process::Run(options, std::chrono::minutes(5));
+            const double cpu = ChildrenCpuSeconds() - cpuStart;
+            const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+            if (!result.finished || result.exitStatus != 0) {
+                pair.problem = "varnello --render failed: " + result.err;
+                return pair;
+            }
+            Keep(arguments == &input ? pair.input : pair.own, cpu, wall);
+        }
+    }
+    return pair;
+}
