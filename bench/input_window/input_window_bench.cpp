@@ -5,7 +5,9 @@
 //   - the program's window fed by a pipe at a steady 10,000 sweeps per second
 //     (f32 records, then csv lines, of 600 values): frames painted per second and
 //     sweeps drawn;
-//   - the window while Run waits on a pipe that stays silent: CPU time.
+//   - the window while Run waits on a pipe that stays silent: CPU time;
+//   - for comparison, before and after the pipes, the frames that the window
+//     paints when it only redraws the picture, on this machine at this time.
 // Figures are printed; goals are stated beside them, never enforced.
 //
 // Run: xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/input_window/input_window_bench [SECONDS]
@@ -99,6 +101,16 @@ void PrintFeed(PipedWindow& window, test_support::SweepText format, double secon
                 Met(frameRate >= 50.0 && allDrawn));
 }
 
+void PrintPaintPace(PipedWindow& window, double seconds)
+{
+    const PaintPaceFigures p = window.RedrawOnly(seconds);
+    if (!p.ran)
+        return;
+    std::printf("\nthe same window redrawn without sweeps (the paint pacing alone, the most frames this machine"
+                " gives now): %.1f frames/s\n",
+                static_cast<double>(p.frames) / p.wallSeconds);
+}
+
 void PrintSilent(PipedWindow& window)
 {
     const SilentPipeFigures s = window.Silent(3.0);
@@ -129,7 +141,9 @@ int main(int argc, char** argv)
         return 0;
     }
     PrintSilent(window);
+    PrintPaintPace(window, 3.0);
     PrintFeed(window, test_support::SweepText::F32, seconds);
     PrintFeed(window, test_support::SweepText::Csv, seconds);
+    PrintPaintPace(window, 3.0);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
 #include "app/window/window_input.h"
+#include "ximage3/ximage3.h"
 #include "platform/testing.h"
 #include "support/paint_counter.h"
 
@@ -196,5 +197,28 @@ SilentPipeFigures PipedWindow::Silent(double seconds)
     ClickRun();  // returns once Stop has ended the loop
     ::close(writeEnd);
     figures.ran = figures.wallSeconds > 0;
+    return figures;
+}
+
+PaintPaceFigures PipedWindow::RedrawOnly(double seconds)
+{
+    PaintPaceFigures figures;
+    if (!shown_)
+        return figures;
+    TXImage3& image = *Form1->xmg;
+    const test_support::PaintCounter paints(vcl_testing::WidgetOf(image));
+    QElapsedTimer wall;
+    wall.start();
+    const auto span = static_cast<qint64>(seconds * 1e9);
+    long draws = 0;
+    while (wall.nsecsElapsed() < span) {
+        image.Rows[0].data()[0][0] = static_cast<std::uint8_t>(draws & 1);  // a new picture each time
+        image.Canvas()->Draw(0, 0, image.Bmp[0].get());
+        Application->ProcessMessages();
+        ++draws;
+    }
+    figures.wallSeconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
+    figures.frames = paints.count();
+    figures.ran = true;
     return figures;
 }

@@ -35,6 +35,12 @@ struct SilentPipeFigures {
     bool running = false;          // the sweep loop was running all along
 };
 
+struct PaintPaceFigures {
+    bool ran = false;
+    double wallSeconds = 0;
+    long frames = 0;  // paints of the picture
+};
+
 class PipedWindow {
 public:
     // Starts the program's window with an input on a pipe (palette named as
@@ -56,6 +62,11 @@ public:
     // clicked, the CPU time of the program measured over `seconds` after the
     // first half second, then Stop clicked.
     SilentPipeFigures Silent(double seconds);
+
+    // Draws bitmap 0 on the picture over and over for `seconds`, with the message
+    // pump between, as the sweep loop does but without sweeps or input: the paint
+    // pacing on its own, the most frames that this machine gives now.
+    PaintPaceFigures RedrawOnly(double seconds);
 
 private:
     // A new pipe as the window's input, in `format`; the write end.
