@@ -6,8 +6,8 @@
 //     (f32 records, then csv lines, of 600 values): frames painted per second and
 //     sweeps drawn;
 //   - the window while Run waits on a pipe that stays silent: CPU time;
-//   - for comparison, before and after the pipes, the frames that the window
-//     paints when it only redraws the picture, on this machine at this time.
+//   - for comparison, the frames that the window paints when a busy loop only
+//     redraws the picture, on this machine at this time.
 // Figures are printed; goals are stated beside them, never enforced.
 //
 // Run: xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/input_window/input_window_bench [SECONDS]
@@ -106,8 +106,8 @@ void PrintPaintPace(PipedWindow& window, double seconds)
     const PaintPaceFigures p = window.RedrawOnly(seconds);
     if (!p.ran)
         return;
-    std::printf("\nthe same window redrawn without sweeps (the paint pacing alone, the most frames this machine"
-                " gives now): %.1f frames/s\n",
+    std::printf("\nthe same window redrawing the picture in a busy loop, without sweeps or input: %.1f frames/s"
+                "   (paced at one per 16 ms: at most about 62.5)\n",
                 static_cast<double>(p.frames) / p.wallSeconds);
 }
 
@@ -122,7 +122,7 @@ void PrintSilent(PipedWindow& window)
                 " window thread), %ld frames painted\n",
                 s.running ? "" : " (the loop was NOT running all along)", s.wallSeconds, s.processCpuSeconds,
                 s.threadCpuSeconds, s.frames);
-    std::printf("window on a silent pipe: %.1f %% of a core   (goal about 0 %%)\n",
+    std::printf("window on a silent pipe: %.2f %% of a core   (goal about 0 %%)\n",
                 100.0 * s.processCpuSeconds / s.wallSeconds);
 }
 
@@ -144,6 +144,5 @@ int main(int argc, char** argv)
     PrintPaintPace(window, 3.0);
     PrintFeed(window, test_support::SweepText::F32, seconds);
     PrintFeed(window, test_support::SweepText::Csv, seconds);
-    PrintPaintPace(window, 3.0);
     return 0;
 }

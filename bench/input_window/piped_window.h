@@ -65,7 +65,7 @@ public:
 
     // Draws bitmap 0 on the picture over and over for `seconds`, with the message
     // pump between, as the sweep loop does but without sweeps or input: the paint
-    // pacing on its own, the most frames that this machine gives now.
+    // pacing on its own, with the window's thread never idle.
     PaintPaceFigures RedrawOnly(double seconds);
 
 private:
