@@ -60,10 +60,10 @@ __attribute__((target("avx"))) void RowsInLanes(std::span<const double, kColumns
         const __m256d above =
             _mm256_floor_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(200.0), w), _mm256_set1_pd(0.5)));
         // Ordered comparisons: false for a NaN.
-        const __m256d inside =
-            _mm256_and_pd(_mm256_cmp_pd(above, lowest, _CMP_GE_OQ), _mm256_cmp_pd(above, highest, _CMP_LE_OQ));
-        const __m128i row = _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_blendv_pd(leftOut, above, inside)),
-                                          _mm_set1_epi32(100));
+        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(above, lowest, _CMP_GE_OQ),
+                                             _mm256_cmp_pd(above, highest, _CMP_LE_OQ));
+        const __m128i row =
+            _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_blendv_pd(leftOut, above, inside)), _mm_set1_epi32(100));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.data() + j), row);
     }
 }

@@ -46,8 +46,9 @@ void PrintRender(const TempSweepFile& file)
     const std::int64_t n = file.Sweeps();
     const double cpuRatio = inProcess.own.cpuSeconds / inProcess.input.cpuSeconds;
     const double wallRatio = inProcess.own.wallSeconds / inProcess.input.wallSeconds;
-    std::printf("\n--render in this process, %lld sweeps, best of %d alternating runs (CPU time; wall time):\n",
-                static_cast<long long>(n), kInProcessRuns);
+    std::printf(
+        "\n--render in this process, %lld sweeps, best of %d alternating runs (CPU time; wall time):\n",
+        static_cast<long long>(n), kInProcessRuns);
     std::printf("    own sweeps:                  %8.0f sweeps/s; %8.0f sweeps/s\n",
                 inProcess.own.SweepsPerCpuSecond(n), inProcess.own.SweepsPerWallSecond(n));
     std::printf("    input f32 file (%zu samples): %8.0f sweeps/s; %8.0f sweeps/s\n", file.Samples(),
@@ -97,8 +98,8 @@ void PrintFeed(PipedWindow& window, test_support::SweepText format, double secon
                 static_cast<long long>(f.skipped));
     std::printf("window fed by a pipe at 10,000 sweeps/s (%s): %.1f frames/s, %lld of %llu sweeps drawn"
                 "   (goal >= 50 frames/s, all drawn: %s)\n",
-                name, frameRate, static_cast<long long>(f.drawn), static_cast<unsigned long long>(feed.sweeps),
-                Met(frameRate >= 50.0 && allDrawn));
+                name, frameRate, static_cast<long long>(f.drawn),
+                static_cast<unsigned long long>(feed.sweeps), Met(frameRate >= 50.0 && allDrawn));
 }
 
 void PrintPaintPace(PipedWindow& window, double seconds)
@@ -106,9 +107,10 @@ void PrintPaintPace(PipedWindow& window, double seconds)
     const PaintPaceFigures p = window.RedrawOnly(seconds);
     if (!p.ran)
         return;
-    std::printf("\nthe same window redrawing the picture in a busy loop, without sweeps or input: %.1f frames/s"
-                "   (paced at one per 16 ms: at most about 62.5)\n",
-                static_cast<double>(p.frames) / p.wallSeconds);
+    std::printf(
+        "\nthe same window redrawing the picture in a busy loop, without sweeps or input: %.1f frames/s"
+        "   (paced at one per 16 ms: at most about 62.5)\n",
+        static_cast<double>(p.frames) / p.wallSeconds);
 }
 
 void PrintSilent(PipedWindow& window)

@@ -14,15 +14,15 @@ class TApplication;
 
 struct PipeFeedFigures {
     bool ran = false;
-    double wallSeconds = 0;       // from the Run click to the end of the loop
-    long frames = 0;              // paints of the picture over the same span
-    long fewestFramesInASecond = 0;  // over the whole seconds from the click
-    std::int64_t written = 0;     // sweeps the writer wrote
-    std::int64_t drawn = 0;       // sweeps the window drew
-    std::int64_t skipped = 0;     // malformed records or lines
-    bool ended = false;           // the loop ended at the end of the input
-    double threadCpuSeconds = 0;  // of the window's thread, over the same span
-    double writerSeconds = 0;     // from the writer's start to its last write
+    double wallSeconds = 0;              // from the Run click to the end of the loop
+    long frames = 0;                     // paints of the picture over the same span
+    long fewestFramesInASecond = 0;      // over the whole seconds from the click
+    std::int64_t written = 0;            // sweeps the writer wrote
+    std::int64_t drawn = 0;              // sweeps the window drew
+    std::int64_t skipped = 0;            // malformed records or lines
+    bool ended = false;                  // the loop ended at the end of the input
+    double threadCpuSeconds = 0;         // of the window's thread, over the same span
+    double writerSeconds = 0;            // from the writer's start to its last write
     std::uint64_t writerMostBehind = 0;  // sweeps the writer was ever behind its pace
 };
 

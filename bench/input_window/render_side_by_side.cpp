@@ -88,7 +88,8 @@ TempSweepFile::TempSweepFile(std::int64_t sweeps, std::size_t samples) : sweeps_
     for (std::int64_t k = 0; k < sweeps; ++k) {
         const auto index = static_cast<std::size_t>(k % 61);
         if (set.size() <= index)
-            set.push_back(test_support::SweepBytes(test_support::SweepText::F32, samples, static_cast<std::uint64_t>(k)));
+            set.push_back(test_support::SweepBytes(test_support::SweepText::F32, samples,
+                                                   static_cast<std::uint64_t>(k)));
         out << set[index];
     }
     if (out.flush())
@@ -140,10 +141,11 @@ RenderPair RenderWithProgram(const std::string& program, const TempSweepFile& fi
         return pair;
     }
     const std::string out = file.Path() + ".png";
-    const std::vector<std::string> own = {program, "--render", out, "--sweeps", std::to_string(file.Sweeps())};
-    const std::vector<std::string> input = {program,     "--render", out,   "--input",
-                                            file.Path(), "--format", "f32", "--samples",
-                                            std::to_string(file.Samples())};
+    const std::vector<std::string> own = {program, "--render", out, "--sweeps",
+                                          std::to_string(file.Sweeps())};
+    const std::vector<std::string> input = {program,   "--render",  out,
+                                            "--input", file.Path(), "--format",
+                                            "f32",     "--samples", std::to_string(file.Samples())};
     for (int run = 0; run < runs; ++run) {
         for (const auto* arguments : {&own, &input}) {
             process::Options options;

@@ -34,7 +34,10 @@ struct RenderRate {
     bool ran = false;
 
     double SweepsPerCpuSecond(std::int64_t sweeps) const { return static_cast<double>(sweeps) / cpuSeconds; }
-    double SweepsPerWallSecond(std::int64_t sweeps) const { return static_cast<double>(sweeps) / wallSeconds; }
+    double SweepsPerWallSecond(std::int64_t sweeps) const
+    {
+        return static_cast<double>(sweeps) / wallSeconds;
+    }
 };
 
 struct RenderPair {

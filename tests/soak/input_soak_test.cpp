@@ -155,9 +155,10 @@ TEST(InputSoak, RenderOfAPipedInputStaysFlat)
     EXPECT_LE(resident.Growth(), Allowance())
         << "resident memory grew by " << Megabytes(resident.Growth()) << " MB: " << resident.Summary();
 
-    std::printf("RELIABILITY input_render_sweeps %llu csv sweeps of %zu values piped into varnello --render in"
-                " %.1f s\n",
-                static_cast<unsigned long long>(sweeps), kSamples, seconds);
+    std::printf(
+        "RELIABILITY input_render_sweeps %llu csv sweeps of %zu values piped into varnello --render in"
+        " %.1f s\n",
+        static_cast<unsigned long long>(sweeps), kSamples, seconds);
     std::printf("RELIABILITY input_render_rss %s\n", resident.Summary().c_str());
 }
 
@@ -172,8 +173,9 @@ TEST(InputSoak, WindowFedByAPipeStaysFlat)
     ResidentTrack resident;
     QTimer sample;
     QObject::connect(&sample, &QTimer::timeout, [&] {
-        resident.Add(drive::ResidentBytes(), WindowInput->SweepsDrawn() >= static_cast<std::int64_t>(sweeps / 10) &&
-                                                 !WindowInput->Ended());
+        resident.Add(drive::ResidentBytes(),
+                     WindowInput->SweepsDrawn() >= static_cast<std::int64_t>(sweeps / 10) &&
+                         !WindowInput->Ended());
         if (Clock::now() - start > kLimit && StopFlag == 0) {
             ADD_FAILURE() << "gave up after " << WindowInput->SweepsDrawn() << " sweeps drawn";
             drive::Click(program->stop());
@@ -192,9 +194,10 @@ TEST(InputSoak, WindowFedByAPipeStaysFlat)
     EXPECT_LE(resident.Growth(), Allowance())
         << "resident memory grew by " << Megabytes(resident.Growth()) << " MB: " << resident.Summary();
 
-    std::printf("RELIABILITY input_window_sweeps %lld f32 sweeps of %zu values drawn by the window from a pipe"
-                " in %.1f s\n",
-                static_cast<long long>(WindowInput->SweepsDrawn()), kSamples, seconds);
+    std::printf(
+        "RELIABILITY input_window_sweeps %lld f32 sweeps of %zu values drawn by the window from a pipe"
+        " in %.1f s\n",
+        static_cast<long long>(WindowInput->SweepsDrawn()), kSamples, seconds);
     std::printf("RELIABILITY input_window_rss %s\n", resident.Summary().c_str());
 }
 

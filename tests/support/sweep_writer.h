@@ -68,8 +68,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
     std::atomic<bool> failed_{false};
-    double seconds_ = 0;             // written by the thread before done_
-    std::uint64_t mostBehind_ = 0;   // likewise
+    double seconds_ = 0;            // written by the thread before done_
+    std::uint64_t mostBehind_ = 0;  // likewise
     std::thread thread_;
 };
 
