@@ -86,7 +86,8 @@ TempSweepFile::TempSweepFile(std::int64_t sweeps, std::size_t samples) : sweeps_
     // The writer's set repeats: its bytes once, then copied record by record.
     std::vector<std::string> set;
     for (std::int64_t k = 0; k < sweeps; ++k) {
-        const auto index = static_cast<std::size_t>(k % 61);
+        const auto index =
+            static_cast<std::size_t>(static_cast<std::uint64_t>(k) % test_support::kSweepSetSize);
         if (set.size() <= index)
             set.push_back(test_support::SweepBytes(test_support::SweepText::F32, samples,
                                                    static_cast<std::uint64_t>(k)));

@@ -18,9 +18,6 @@ namespace test_support {
 
 namespace {
 
-// Distinct sweeps in the repeated set: prime, so that the set does not line up
-// with the fade every 32nd sweep.
-constexpr std::uint64_t kSetSize = 61;
 // Most sweeps joined into one write when the writer is behind or unpaced.
 constexpr std::uint64_t kMostPerWrite = 64;
 
@@ -35,7 +32,7 @@ void AppendF32(std::string& out, float value)
 
 std::string SweepBytes(SweepText format, std::size_t samples, std::uint64_t k)
 {
-    std::mt19937 generator(static_cast<std::uint32_t>(k % kSetSize) + 1);
+    std::mt19937 generator(static_cast<std::uint32_t>(k % kSweepSetSize) + 1);
     std::normal_distribution<double> noise(0.0, 0.06);
     std::string out;
     for (std::size_t i = 0; i < samples; ++i) {
@@ -59,7 +56,7 @@ std::string SweepBytes(SweepText format, std::size_t samples, std::uint64_t k)
 
 SweepWriter::SweepWriter(int fd, const SweepFeed& feed) : fd_(fd), feed_(feed)
 {
-    for (std::uint64_t k = 0; k < std::min(kSetSize, feed.sweeps); ++k)
+    for (std::uint64_t k = 0; k < std::min(kSweepSetSize, feed.sweeps); ++k)
         set_.push_back(SweepBytes(feed.format, feed.samples, k));
     const int flags = ::fcntl(fd_, F_GETFL);
     ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);

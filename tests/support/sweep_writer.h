@@ -28,6 +28,10 @@ struct SweepFeed {
     double rate = 0;            // sweeps per second; 0: as fast as the pipe takes them
 };
 
+// Distinct sweeps in the repeated set: prime, so that the set does not line up
+// with the fade every 32nd sweep. Sweep k is sweep k % kSweepSetSize of the set.
+inline constexpr std::uint64_t kSweepSetSize = 61;
+
 // The bytes of sweep `k` of the repeated set in `format`: values of a noisy step
 // response that stay inside the default range (-0.5 .. 1.5).
 std::string SweepBytes(SweepText format, std::size_t samples, std::uint64_t k);
