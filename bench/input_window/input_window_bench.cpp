@@ -1,7 +1,10 @@
 // The user's sweeps (--input), measured:
 //   - --render of an f32 file of 600-sample sweeps against --render of as many of
 //     the program's own sweeps, side by side in this process through the
-//     functions that --render calls, and once with the real program;
+//     functions that --render calls, and with the real program. The file holds
+//     the program's own sweeps, so that both sides draw the same picture (checked)
+//     and what differs is reading and mapping; a file of noisier made-up sweeps
+//     is measured as well;
 //   - the program's window fed by a pipe at a steady 10,000 sweeps per second
 //     (f32 records, then csv lines, of 600 values): frames painted per second and
 //     sweeps drawn;
@@ -36,39 +39,58 @@ const char* Met(bool met)
     return met ? "met" : "NOT met";
 }
 
-void PrintRender(const TempSweepFile& file)
+// The in-process comparison of `file` with the program's own sweeps; its ratio
+// by CPU time, or 0 when it could not be measured.
+double PrintInProcess(const TempSweepFile& file, const char* what)
 {
-    const RenderPair inProcess = RenderInProcess(file, kInProcessRuns);
-    if (!inProcess.problem.empty()) {
-        std::printf("render input f32: not measured: %s\n", inProcess.problem.c_str());
-        return;
+    const RenderPair pair = RenderInProcess(file, kInProcessRuns);
+    if (!pair.problem.empty()) {
+        std::printf("render input f32, %s: not measured: %s\n", what, pair.problem.c_str());
+        return 0;
     }
     const std::int64_t n = file.Sweeps();
-    const double cpuRatio = inProcess.own.cpuSeconds / inProcess.input.cpuSeconds;
-    const double wallRatio = inProcess.own.wallSeconds / inProcess.input.wallSeconds;
     std::printf(
         "\n--render in this process, %lld sweeps, best of %d alternating runs (CPU time; wall time):\n",
         static_cast<long long>(n), kInProcessRuns);
-    std::printf("    own sweeps:                  %8.0f sweeps/s; %8.0f sweeps/s\n",
-                inProcess.own.SweepsPerCpuSecond(n), inProcess.own.SweepsPerWallSecond(n));
-    std::printf("    input f32 file (%zu samples): %8.0f sweeps/s; %8.0f sweeps/s\n", file.Samples(),
-                inProcess.input.SweepsPerCpuSecond(n), inProcess.input.SweepsPerWallSecond(n));
-    std::printf("render input f32 (%zu samples) / render own sweeps: %.2f by CPU time, %.2f by wall time"
-                "   (goal >= 0.8: %s)\n",
-                file.Samples(), cpuRatio, wallRatio, Met(cpuRatio >= 0.8));
+    std::printf("    own sweeps:                       %8.0f sweeps/s; %8.0f sweeps/s\n",
+                pair.own.SweepsPerCpuSecond(n), pair.own.SweepsPerWallSecond(n));
+    std::printf("    input f32 file, %-20s %8.0f sweeps/s; %8.0f sweeps/s   (the same picture: %s)\n", what,
+                pair.input.SweepsPerCpuSecond(n), pair.input.SweepsPerWallSecond(n),
+                pair.samePicture ? "yes" : "no");
+    const double cpuRatio = pair.own.cpuSeconds / pair.input.cpuSeconds;
+    std::printf("    input / own: %.2f by CPU time, %.2f by wall time\n", cpuRatio,
+                pair.own.wallSeconds / pair.input.wallSeconds);
+    return cpuRatio;
+}
+
+void PrintRender()
+{
+    {
+        // Sweeps noisier than the program's own: their deposits cost more.
+        const TempSweepFile madeUp(TempSweepFile::Content::MadeUp, kRenderSweeps);
+        PrintInProcess(madeUp, "made-up noisy sweeps");
+    }
+    const TempSweepFile file(TempSweepFile::Content::OwnSweeps, kRenderSweeps);
+    const double ratio = PrintInProcess(file, "the own sweeps");
+    if (ratio > 0)
+        std::printf(
+            "render input f32 (%zu samples) / render own sweeps: %.2f by CPU time, the same sweeps on both"
+            " sides   (goal >= 0.8: %s)\n",
+            TempSweepFile::kSamples, ratio, Met(ratio >= 0.8));
 
     const RenderPair program = RenderWithProgram(VARNELLO_EXECUTABLE, file, kProgramRuns);
     if (!program.problem.empty()) {
         std::printf("varnello --render: not measured: %s\n", program.problem.c_str());
         return;
     }
-    std::printf("varnello --render, best of %d (CPU time; wall time): own sweeps %.3f s; %.3f s,"
-                " input f32 file %.3f s; %.3f s\n",
-                kProgramRuns, program.own.cpuSeconds, program.own.wallSeconds, program.input.cpuSeconds,
-                program.input.wallSeconds);
+    std::printf(
+        "\nvarnello --render, %lld sweeps, best of %d (CPU time; wall time): own sweeps %.3f s; %.3f s,"
+        " input f32 file of them %.3f s; %.3f s\n",
+        static_cast<long long>(file.Sweeps()), kProgramRuns, program.own.cpuSeconds, program.own.wallSeconds,
+        program.input.cpuSeconds, program.input.wallSeconds);
     std::printf("varnello --render input f32 (%zu samples) / own sweeps, whole program: %.2f by CPU time,"
                 " %.2f by wall time\n",
-                file.Samples(), program.own.cpuSeconds / program.input.cpuSeconds,
+                TempSweepFile::kSamples, program.own.cpuSeconds / program.input.cpuSeconds,
                 program.own.wallSeconds / program.input.wallSeconds);
 }
 
@@ -133,10 +155,7 @@ void PrintSilent(PipedWindow& window)
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::strtod(argv[1], nullptr) : 10.0;
-    {
-        const TempSweepFile file(kRenderSweeps, kSamples);
-        PrintRender(file);
-    }
+    PrintRender();
     PipedWindow window;
     if (!window.Shown()) {
         std::printf("\nwindow figures skipped: no display (run under xvfb-run)\n");

@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +18,8 @@
 #include "app/render/render.h"
 #include "app/render/render_input.h"
 #include "app/render/render_progress.h"
+#include "app/sweep/step_signal.h"
+#include "app/sweep/sweep.h"
 #include "platform/png_encoder.h"
 #include "support/process.h"
 #include "support/sweep_writer.h"
@@ -48,10 +52,16 @@ void Keep(RenderRate& rate, double cpu, double wall)
     rate.ran = true;
 }
 
-// One --render in this process; nullopt when it went well, else what went wrong.
-std::optional<std::string> RenderOnce(const TempSweepFile* input, std::int64_t sweeps)
+// One --render in this process, its PNG in `png`; nullopt when it went well,
+// else what went wrong.
+std::optional<std::string> RenderOnce(const TempSweepFile* input, std::int64_t sweeps,
+                                      std::vector<std::uint8_t>& png)
 {
-    const PaletteSource pal{};
+    // Grey, entry n of level n: every palette index its own colour (entry 1,
+    // which the grid's colour replaces, included), so equal PNGs are equal pictures.
+    PaletteSource pal{};
+    for (std::size_t n = 0; n < pal.size() / 4; ++n)
+        pal[4 * n] = pal[4 * n + 1] = pal[4 * n + 2] = static_cast<std::uint8_t>(n);
     TBitmap bitmap;
     const TRowTable rows = PreparePicture(pal, bitmap);
     std::ostringstream quiet;
@@ -61,21 +71,22 @@ std::optional<std::string> RenderOnce(const TempSweepFile* input, std::int64_t s
             input::InputFile file(input->Path());
             if (!file.Error().empty())
                 return "cannot read " + input->Path() + ": " + file.Error();
-            input::SweepStream stream(file, input::Format::F32, input->Samples());
+            input::SweepStream stream(file, input::Format::F32, TempSweepFile::kSamples);
             if (auto problem = DrawInputSweeps(rows, stream, input::kDefaultRange, 0, &progress))
                 return problem;
         } else {
             DrawOwnSweeps(rows, static_cast<std::int32_t>(sweeps), &progress);
         }
     }
-    if (EncodePng(bitmap).empty())
+    png = EncodePng(bitmap);
+    if (png.empty())
         return std::string("the PNG encoder failed");
     return std::nullopt;
 }
 
 }  // namespace
 
-TempSweepFile::TempSweepFile(std::int64_t sweeps, std::size_t samples) : sweeps_(sweeps), samples_(samples)
+TempSweepFile::TempSweepFile(Content content, std::int64_t sweeps) : sweeps_(sweeps)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "varnello-bench.XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
@@ -83,15 +94,37 @@ TempSweepFile::TempSweepFile(std::int64_t sweeps, std::size_t samples) : sweeps_
     folder_ = pattern;
     const std::string path = folder_ + "/sweeps.f32";
     std::ofstream out(path, std::ios::binary);
-    // The writer's set repeats: its bytes once, then copied record by record.
-    std::vector<std::string> set;
-    for (std::int64_t k = 0; k < sweeps; ++k) {
-        const auto index =
-            static_cast<std::size_t>(static_cast<std::uint64_t>(k) % test_support::kSweepSetSize);
-        if (set.size() <= index)
-            set.push_back(test_support::SweepBytes(test_support::SweepText::F32, samples,
-                                                   static_cast<std::uint64_t>(k)));
-        out << set[index];
+    if (content == Content::OwnSweeps) {
+        // As DrawOwnSweeps draws them: the deviates from their start state, taken
+        // in the order of SweepPlotter::DrawSamples.
+        BuildStepSignal();
+        const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
+        sweep::GaussianSource deviates;
+        std::array<std::int32_t, sweep::SweepPlotter::kSamples> noise{};
+        std::array<std::int32_t, sweep::SweepPlotter::kSamples> rows{};
+        std::array<float, kSamples> values{};
+        values[0] = std::numeric_limits<float>::quiet_NaN();
+        for (std::int64_t k = 0; k < sweeps; ++k) {
+            const std::int32_t offset = sweep::SweepOffsetFromDeviate(deviates.Next(0.0, 7.0));
+            plotter.SampleNoise(offset, deviates, noise);
+            plotter.RowsFromNoise(offset, noise, rows);
+            // Row y holds the values whose 200 w + 0.5 lies in [y - 100, y - 99):
+            // (y - 100) / 200 lies there with room to spare for the float's rounding.
+            for (std::size_t j = 0; j < rows.size(); ++j)
+                values[j + 1] = static_cast<float>((rows[j] - 100) / 200.0);
+            out.write(reinterpret_cast<const char*>(values.data()), sizeof values);
+        }
+    } else {
+        // The writer's set repeats: each of its sweeps made once, then copied.
+        std::vector<std::string> set;
+        for (std::int64_t k = 0; k < sweeps; ++k) {
+            const auto index =
+                static_cast<std::size_t>(static_cast<std::uint64_t>(k) % test_support::kSweepSetSize);
+            if (set.size() <= index)
+                set.push_back(test_support::SweepBytes(test_support::SweepText::F32, kSamples,
+                                                       static_cast<std::uint64_t>(k)));
+            out << set[index];
+        }
     }
     if (out.flush())
         path_ = path;
@@ -112,17 +145,21 @@ RenderPair RenderInProcess(const TempSweepFile& file, int runs)
         pair.problem = "the temporary f32 file could not be written";
         return pair;
     }
+    std::vector<std::uint8_t> ownPng;
+    std::vector<std::uint8_t> inputPng;
     // A first render of each, untimed: the file in the page cache, the code warm.
     for (const TempSweepFile* input : {static_cast<const TempSweepFile*>(nullptr), &file})
-        if (auto problem = RenderOnce(input, file.Sweeps())) {
+        if (auto problem = RenderOnce(input, file.Sweeps(), input ? inputPng : ownPng)) {
             pair.problem = *problem;
             return pair;
         }
+    pair.samePicture = ownPng == inputPng;
     for (int run = 0; run < runs; ++run) {
         for (const TempSweepFile* input : {static_cast<const TempSweepFile*>(nullptr), &file}) {
+            std::vector<std::uint8_t> png;
             const Clock::time_point wallStart = Clock::now();
             const double cpuStart = ThreadCpuSeconds();
-            if (auto problem = RenderOnce(input, file.Sweeps())) {
+            if (auto problem = RenderOnce(input, file.Sweeps(), png)) {
                 pair.problem = *problem;
                 return pair;
             }
@@ -146,7 +183,7 @@ RenderPair RenderWithProgram(const std::string& program, const TempSweepFile& fi
                                           std::to_string(file.Sweeps())};
     const std::vector<std::string> input = {program,   "--render",  out,
                                             "--input", file.Path(), "--format",
-                                            "f32",     "--samples", std::to_string(file.Samples())};
+                                            "f32",     "--samples", std::to_string(TempSweepFile::kSamples)};
     for (int run = 0; run < runs; ++run) {
         for (const auto* arguments : {&own, &input}) {
             process::Options options;

@@ -7,11 +7,23 @@
 #include <cstdint>
 #include <string>
 
-// A temporary f32 file of made-up sweeps (those of support/sweep_writer.h),
-// removed with the object.
+// A temporary f32 file of 600-value sweeps, removed with the object.
 class TempSweepFile {
 public:
-    TempSweepFile(std::int64_t sweeps, std::size_t samples);
+    enum class Content {
+        // The program's own sweeps as Run draws them from the start, written as a
+        // user would: the value of each sample's row, column 0 not a number (own
+        // sweeps draw from column 1). Rendered, it gives the very picture of as
+        // many of the program's own sweeps, so that the drawing work on both sides
+        // is the same and what differs is the reading and mapping of the input.
+        OwnSweeps,
+        // The made-up sweeps of support/sweep_writer.h: noisier, so that their
+        // deposits touch more rows than the program's own.
+        MadeUp,
+    };
+    static constexpr std::size_t kSamples = 600;
+
+    TempSweepFile(Content content, std::int64_t sweeps);
     ~TempSweepFile();
     TempSweepFile(const TempSweepFile&) = delete;
     TempSweepFile& operator=(const TempSweepFile&) = delete;
@@ -19,13 +31,11 @@ public:
     // Empty when the file could not be written.
     const std::string& Path() const { return path_; }
     std::int64_t Sweeps() const { return sweeps_; }
-    std::size_t Samples() const { return samples_; }
 
 private:
     std::string folder_;
     std::string path_;
     std::int64_t sweeps_;
-    std::size_t samples_;
 };
 
 struct RenderRate {
@@ -41,9 +51,10 @@ struct RenderRate {
 };
 
 struct RenderPair {
-    RenderRate own;       // as many of the program's own sweeps
-    RenderRate input;     // the sweeps of the file
-    std::string problem;  // why it could not be measured; empty when it was
+    RenderRate own;            // as many of the program's own sweeps
+    RenderRate input;          // the sweeps of the file
+    bool samePicture = false;  // both gave the same PNG bytes
+    std::string problem;       // why it could not be measured; empty when it was
 };
 
 // Renders the sweeps of `file` and as many of the program's own sweeps `runs`
