@@ -9,7 +9,9 @@
 #   1. fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz/, each for a fixed
 #      number of runs or seconds, starting from the seed corpus in fuzz/corpus/; they
 #      run in the background, beside steps 2 and 3;
-#   2. soak and stress through the real window (tests/soak) in build/;
+#   2. soak and stress through the real window (tests/soak) in build/, and the
+#      user's sweeps streamed through a pipe into --render and into the window,
+#      resident memory sampled as they stream;
 #   3. bad palette files through the real dialog, and closing the window at random
 #      moments in separate processes (tests/faults), in build-asan/ so that any
 #      sanitizer report fails the run.
@@ -26,10 +28,12 @@ if [ $quick -eq 1 ]; then
   FUZZ_RUNS=20000;   FUZZ_SECONDS=20
   SOAK_SWEEPS=20000; SOAK_BATCHES=4
   PRESSES=500;       ALTERNATIONS=200; CLOSES=10
+  INPUT_SOAK_SWEEPS=20000
 else
   FUZZ_RUNS=10000000; FUZZ_SECONDS=240
   SOAK_SWEEPS=1000000; SOAK_BATCHES=20
   PRESSES=10000;     ALTERNATIONS=10000; CLOSES=100
+  INPUT_SOAK_SWEEPS=1000000
 fi
 
 logs=$(mktemp -d /tmp/varnello-reliability.XXXXXX)
@@ -51,7 +55,7 @@ fi
 
 section "build: normal"
 cmake -S . -B build >"$logs/build-cmake.log" 2>&1 &&
-  cmake --build build -j 2 --target soak_tests >"$logs/build.log" 2>&1 ||
+  cmake --build build -j 2 --target soak_tests input_soak_tests >"$logs/build.log" 2>&1 ||
   { fail "normal build"; tail -n 30 "$logs/build.log"; }
 section "build: sanitizers"
 cmake -S . -B build-asan -DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF >"$logs/asan-cmake.log" 2>&1 &&
@@ -110,11 +114,17 @@ run_test() {  # run_test BUILD-DIR EXECUTABLE [gtest filter]
 
 export VARNELLO_SOAK_SWEEPS=$SOAK_SWEEPS VARNELLO_SOAK_BATCHES=$SOAK_BATCHES
 export VARNELLO_PRESSES=$PRESSES VARNELLO_ALTERNATIONS=$ALTERNATIONS VARNELLO_CLOSES=$CLOSES
+export VARNELLO_INPUT_SOAK_SWEEPS=$INPUT_SOAK_SWEEPS
 
 if [ -x build/tests/soak/soak_tests ]; then
   run_test build tests/soak/soak_tests
 else
   fail "tests/soak not built"
+fi
+if [ -x build/tests/soak/input_soak_tests ]; then
+  run_test build tests/soak/input_soak_tests
+else
+  fail "tests/soak input_soak_tests not built"
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
@@ -154,12 +164,17 @@ row "Alt+R auto-repeat key events" "$(value alt_r_repeats)"
 row "Run/Stop alternations" "$(value alternations)"
 row "closes survived (during Run)" "$(value closes_run)"
 row "closes survived (during Stop)" "$(value closes_stop)"
+row "input piped into --render" "$(value input_render_sweeps)"
+row "  its resident memory" "$(value input_render_rss)"
+row "input piped into the window" "$(value input_window_sweeps)"
+row "  its resident memory" "$(value input_window_rss)"
 bad=$(grep -c '^RELIABILITY bad_palette_case ' "$logs/results" 2>/dev/null || true)
 row "bad palette inputs tried" "$([ "${bad:-0}" -gt 0 ] && echo "$bad cases (all as documented unless a failure is listed)")"
 echo "====================================================="
 echo "logs: $logs"
 # A step that ran nothing (a skipped test, a target not built) is a failure too.
-for key in fuzz_raster fuzz_palette fuzz_input soak_sweeps soak_rss run_presses alt_r_repeats alternations closes_run closes_stop; do
+for key in fuzz_raster fuzz_palette fuzz_input soak_sweeps soak_rss run_presses alt_r_repeats alternations \
+           closes_run closes_stop input_render_sweeps input_render_rss input_window_sweeps input_window_rss; do
   [ -n "$(value $key)" ] || fail "no figure for $key"
 done
 [ "${bad:-0}" -gt 0 ] || fail "no bad palette input tried"

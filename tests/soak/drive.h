@@ -50,6 +50,9 @@ std::int64_t SweepsOfThisRun();
 
 // Resident set size of this process, in bytes.
 std::size_t ResidentBytes();
+// Resident set size of the process `pid` (VmRSS), in bytes; 0 once it has ended
+// or when it cannot be read.
+std::size_t ResidentBytesOf(int pid);
 // Bytes this process has read through read() and similar calls so far.
 std::uint64_t BytesRead();
 // An address on the current stack frame: smaller means deeper (the stack grows down).
