@@ -151,6 +151,36 @@ TEST(SweepMapperTest, RowsAreTheColumnRuleForEveryLength)
     }
 }
 
+// The same with the values that the row rule treats apart: not finite, far off
+// the picture, on and next to the bounds of rows, in ranges that overflow.
+TEST(SweepMapperTest, RowsAreTheColumnRuleForValuesAtTheEdges)
+{
+    std::vector<double> edges = {kNaN, kInf, -kInf, 1e308, -1e308, 0.0, -0.0, 5e-324};
+    // Next to the first value of every row of the default range: w = (y - 100.5) / 200.
+    for (int y = -2; y <= 401; ++y) {
+        const double v = (y - 100.5) / 200.0;
+        edges.insert(edges.end(), {v, std::nextafter(v, -kInf), std::nextafter(v, kInf)});
+    }
+    std::mt19937_64 random(17);
+    const ValueRange ranges[] = {kDefault, {0, 10}, {-1e308, 1e308}, {-1e-300, 1e-300}, {1e15, 1e15 + 1}};
+    for (const ValueRange& range : ranges) {
+        input::SweepMapper mapper(range);
+        for (std::size_t length : {600u, 1000u, 37u}) {
+            for (int round = 0; round < 20; ++round) {
+                std::vector<double> s(length);
+                for (double& x : s)
+                    x = edges[random() % edges.size()];
+                std::array<std::int32_t, input::kColumns> rows;
+                mapper.Map(s, rows);
+                for (std::int32_t j = 0; j < input::kColumns; ++j)
+                    ASSERT_EQ(rows[j], input::SampleRow(input::ColumnValue(s, j), range))
+                        << "range " << range.lo << ".." << range.hi << ", length " << length << ", column "
+                        << j;
+            }
+        }
+    }
+}
+
 // ---- deposits ----
 
 constexpr int kWidth = 600;
