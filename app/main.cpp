@@ -1,8 +1,8 @@
 // Program entry. Without options: the application object creates the main
 // window (start-up runs there) and dispatches messages until the window is
 // closed. The command line can ask for help, the version or a picture file
-// instead, which need no display, and can name the palette, the sweep rate and
-// an input of the user's sweeps for the window.
+// instead, which need no display, and can name the palette, the sweep rate, the
+// persistence of traces and an input of the user's sweeps for the window.
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "app/window/window_input.h"
 #include "app/files/palette_option.h"
 #include "app/render/render_command.h"
+#include "app/pace/persistence.h"
 #include "app/pace/sweep_rate.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         CommandLinePalette = FullPalettePath(*line.palette);
     }
     SweepRate = line.rate;
+    Persistence = line.persistence;
     if (line.input) {
         auto file = std::make_unique<input::InputFile>(line.input->path);
         if (!file->Error().empty()) {

@@ -13,6 +13,7 @@
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
 #include "app/window/window_input.h"
+#include "app/pace/persistence.h"
 #include "app/pace/sweep_rate.h"
 #include "platform/testing.h"
 
@@ -79,6 +80,7 @@ void PictureWindowTest::TearDown()
     WindowInput.reset();
     CommandLinePalette.clear();
     SweepRate = 0;
+    Persistence = TraceLife::Sweeps128;
     config_.reset();
     home_.reset();
 }
