@@ -2,7 +2,9 @@
 // window (start-up runs there) and dispatches messages until the window is
 // closed. The command line can ask for help, the version or a picture file
 // instead, which need no display, and can name the palette, the sweep rate, the
-// persistence of traces and an input of the user's sweeps for the window.
+// persistence of traces and an input of the user's sweeps for the window. The
+// folder of the shipped palettes, which the window offers, is found from the
+// program's own place.
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,6 +66,8 @@ int main(int argc, char** argv)
         }
         CommandLinePalette = FullPalettePath(*line.palette);
     }
+    if (const std::string shipped = ShippedPalette(ProgramFolder()); !shipped.empty())
+        ShippedPaletteFolder = std::filesystem::path(shipped).parent_path().string();
     SweepRate = line.rate;
     Persistence = line.persistence;
     if (line.input) {

@@ -79,6 +79,7 @@ void PictureWindowTest::TearDown()
     Form1 = nullptr;
     WindowInput.reset();
     CommandLinePalette.clear();
+    ShippedPaletteFolder.clear();
     SweepRate = 0;
     Persistence = TraceLife::Sweeps128;
     config_.reset();
@@ -151,7 +152,18 @@ QMenu* PictureWindowTest::OpenContextMenu()
 
 QString PictureWindowTest::Caption(const QAction* action)
 {
-    return action->text().section(QLatin1Char('\t'), 0, 0);
+    return ShownText(action->text().section(QLatin1Char('\t'), 0, 0));
+}
+
+QString PictureWindowTest::ShownText(const QString& caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
 }
 
 QAction* PictureWindowTest::Item(QMenu* menu, const QString& caption)
