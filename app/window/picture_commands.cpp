@@ -43,6 +43,7 @@ void AddChoices(TMenuItem* submenu, const std::vector<Choice>& choices, const Ch
                 Caption caption, Choose choose)
 {
     std::vector<std::string> captions;
+    captions.reserve(choices.size());
     for (const Choice& choice : choices)
         captions.push_back(caption(choice));
     const std::vector<std::string> keyed = WithAccessKeys(captions);

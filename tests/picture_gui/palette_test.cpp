@@ -23,7 +23,6 @@
 namespace picture_test {
 namespace {
 
-using test_support::OnGrid;
 using test_support::RowOfScreenRow;
 
 // Another palette whose colours all differ: entry i is (255 - i, i, 170), so
