@@ -1,8 +1,10 @@
 // Program entry. Without options: the application object creates the main
 // window (start-up runs there) and dispatches messages until the window is
 // closed. The command line can ask for help, the version or a picture file
-// instead, which need no display, and can name the palette, the sweep rate and
-// an input of the user's sweeps for the window.
+// instead, which need no display, and can name the palette, the sweep rate, the
+// persistence of traces and an input of the user's sweeps for the window. The
+// folder of the shipped palettes, which the window offers, is found from the
+// program's own place.
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "app/window/window_input.h"
 #include "app/files/palette_option.h"
 #include "app/render/render_command.h"
+#include "app/pace/persistence.h"
 #include "app/pace/sweep_rate.h"
 
 namespace {
@@ -63,7 +66,10 @@ int main(int argc, char** argv)
         }
         CommandLinePalette = FullPalettePath(*line.palette);
     }
+    if (const std::string shipped = ShippedPalette(ProgramFolder()); !shipped.empty())
+        ShippedPaletteFolder = std::filesystem::path(shipped).parent_path().string();
     SweepRate = line.rate;
+    Persistence = line.persistence;
     if (line.input) {
         auto file = std::make_unique<input::InputFile>(line.input->path);
         if (!file->Error().empty()) {

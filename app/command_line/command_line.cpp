@@ -105,6 +105,9 @@ public:
                     samplesGiven = true;
                     if (const auto value = Value(name, inlineValue))
                         Samples(*value, input);
+                } else if (name == "--persistence") {
+                    if (const auto value = Value(name, inlineValue))
+                        Life(*value);
                 } else if (name == "--range") {
                     rangeGiven = true;
                     if (const auto value = Value(name, inlineValue))
@@ -188,6 +191,14 @@ private:
         }
     }
 
+    void Life(std::string_view value)
+    {
+        if (const auto life = TraceLifeOfOption(value))
+            result_.persistence = *life;
+        else
+            Fail("--persistence takes 32, 128, 512, 2048 or infinite, not " + Quoted(value));
+    }
+
     void Format(std::string_view value, InputOptions& input)
     {
         if (value == "csv")
@@ -254,6 +265,9 @@ std::string HelpText()
            "                          for one.\n"
            "  --rate <n|unlimited>    Draws n sweeps per second, or as many as it can\n"
            "                          (the default); the picture's context menu changes it.\n"
+           "  --persistence <life>    How many sweeps a trace stays visible: 32, 128 (the\n"
+           "                          default), 512, 2048 or infinite; the picture's context\n"
+           "                          menu changes it.\n"
            "  --render <out.png>      Writes the picture after --sweeps sweeps to a PNG file\n"
            "                          and exits; needs no display.\n"
            "  --sweeps <n>            The number of sweeps for --render (with --input: the\n"

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 std::string CommandLinePalette;
+std::string ShippedPaletteFolder;
 
 std::optional<std::string> PaletteFileProblem(const std::string& path)
 {
@@ -42,4 +45,36 @@ std::string ShippedPalette(const std::string& programFolder)
             return candidate.string();
     }
     return {};
+}
+
+std::vector<std::string> PaletteFilesIn(const std::string& folder)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string extension = entry->path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::error_code kindError;
+        if (extension == ".pal" && entry->is_regular_file(kindError))
+            found.push_back(entry->path());
+    }
+    if (error)
+        return {};
+    std::sort(found.begin(), found.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        return a.filename().string() < b.filename().string();
+    });
+    std::vector<std::string> paths;
+    paths.reserve(found.size());
+    for (const std::filesystem::path& path : found)
+        paths.push_back(FullPalettePath(path.string()));
+    return paths;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a, b, error);
+    return !error && same;
 }

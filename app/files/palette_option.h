@@ -1,9 +1,10 @@
 #pragma once
-// A palette file named on the command line (--palette), and the shipped palette
-// that --render falls back on.
+// A palette file named on the command line (--palette), the shipped palette
+// that --render falls back on, and the shipped palettes that the window offers.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Set by the program entry from --palette, as a full path: start-up then loads
 // this file as the palette dialog loads a chosen one, and shows no dialog.
@@ -22,3 +23,16 @@ std::string FullPalettePath(const std::string& path);
 // folder (<prefix>/share/varnello/palettes for <prefix>/bin) or, for a program
 // in the build tree, in the build's palettes folder. Empty when neither holds it.
 std::string ShippedPalette(const std::string& programFolder);
+
+// Set by the program entry: the folder of the shipped palettes, where
+// ShippedPalette finds vpdp.pal. Empty (the default): none was found.
+extern std::string ShippedPaletteFolder;
+
+// The palette files in `folder`: its regular files (or links to them) whose
+// names end in ".pal" in any case, as full paths, sorted by file name. Empty
+// when the folder is empty or cannot be read. Cost: one listing of the folder.
+std::vector<std::string> PaletteFilesIn(const std::string& folder);
+
+// True when `a` and `b` name the same file (through links and relative paths
+// alike); false when either cannot be reached.
+bool SameFile(const std::string& a, const std::string& b);

@@ -23,14 +23,15 @@ LiveInput::LiveInput(std::unique_ptr<InputFile> file, Format format, std::size_t
       unit_(format == Format::Csv ? "line" : "record"), log_(messages)
 {}
 
-LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& sweepCount)
+LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& sweepCount,
+                                    const sweep::FadeRule& fade)
 {
     if (ended_)
         return Step::Ended;
     for (int skips = 0; skips < kSkipsPerCall;) {
         switch (stream_.Next(false)) {
         case SweepStream::Step::Sweep:
-            DrawSweep(picture, mapper_, stream_.Values(), sweepCount);
+            DrawSweep(picture, mapper_, stream_.Values(), sweepCount, fade);
             ++drawn_;
             return Step::Drawn;
         case SweepStream::Step::Malformed:

@@ -160,12 +160,12 @@ void DepositSweep(raster::RowTable picture, std::span<const std::int32_t, kColum
 }
 
 void DrawSweep(raster::RowTable picture, SweepMapper& mapper, std::span<const double> s,
-               std::int32_t& sweepCount)
+               std::int32_t& sweepCount, const sweep::FadeRule& fade)
 {
     std::array<std::int32_t, kColumns> rows;
     mapper.Map(s, rows);
     DepositSweep(picture, rows);
-    sweep::FinishSweep(picture, sweepCount);
+    sweep::FinishSweep(picture, sweepCount, fade);
 }
 
 }  // namespace input

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/input/value_range.h"
+#include "app/sweep/fade_rule.h"
 #include "raster/types.h"
 
 namespace input {
@@ -59,9 +60,9 @@ private:
 void DepositSweep(raster::RowTable picture, std::span<const std::int32_t, kColumns> rows);
 
 // One whole sweep of the input into the 600 x 400 picture: its samples, then,
-// as for the program's own sweeps, the count, the fade of every 32nd sweep and
+// as for the program's own sweeps, the count, the fade that `fade` asks for and
 // the grid (sweep::FinishSweep).
 void DrawSweep(raster::RowTable picture, SweepMapper& mapper, std::span<const double> s,
-               std::int32_t& sweepCount);
+               std::int32_t& sweepCount, const sweep::FadeRule& fade);
 
 }  // namespace input

@@ -30,7 +30,8 @@ TRowTable PreparePicture(const PaletteSource& pal, TBitmap& bitmap)
     return rows;
 }
 
-void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, RenderProgress* progress)
+void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, const sweep::FadeRule& fade,
+                   RenderProgress* progress)
 {
     // Run: SweepCount from 0, the deviates from their start state.
     BuildStepSignal();
@@ -38,7 +39,7 @@ void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, RenderProgress* p
     sweep::GaussianSource deviates;
     std::int32_t sweepCount = 0;
     for (std::int32_t i = 0; i < sweeps; ++i) {
-        plotter.DrawSweep(rows, deviates, sweepCount);
+        plotter.DrawSweep(rows, deviates, sweepCount, fade);
         if (progress)
             progress->Update(i + 1, {.sweeps = sweeps, .inputRead = std::nullopt});
     }
@@ -47,5 +48,5 @@ void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, RenderProgress* p
 void RenderPicture(const PaletteSource& pal, std::int32_t sweeps, TBitmap& bitmap)
 {
     const TRowTable rows = PreparePicture(pal, bitmap);
-    DrawOwnSweeps(rows, sweeps, nullptr);
+    DrawOwnSweeps(rows, sweeps, sweep::kRunFade, nullptr);
 }

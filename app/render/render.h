@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/sweep/fade_rule.h"
 #include "platform/bitmap.h"
 #include "raster/types.h"
 #include "ximage3/palette_file.h"
@@ -18,10 +19,11 @@ class RenderProgress;
 TRowTable PreparePicture(const PaletteSource& pal, TBitmap& bitmap);
 
 // Draws what Run draws from the program's start: sweeps 1 .. sweeps of the
-// program's deviate source with their fades and the grid, the count from 0.
-// Reports to `progress` when one is given. Precondition: sweeps >= 0.
+// program's deviate source with the fades of `fade` and the grid, the count
+// from 0. Reports to `progress` when one is given. Precondition: sweeps >= 0.
 // Cost: that of the sweeps alone (microseconds each).
-void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, RenderProgress* progress);
+void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, const sweep::FadeRule& fade,
+                   RenderProgress* progress);
 
-// PreparePicture, then DrawOwnSweeps without progress.
+// PreparePicture, then DrawOwnSweeps with the default fade and without progress.
 void RenderPicture(const PaletteSource& pal, std::int32_t sweeps, TBitmap& bitmap);

@@ -42,18 +42,19 @@ int RenderCommand(const CommandLine& line, const std::string& programFolder, std
 
     TBitmap bitmap;
     const TRowTable rows = PreparePicture(pal, bitmap);
+    const sweep::FadeRule fade = FadeRuleOf(line.persistence);
     {
         RenderProgress progress(errors, showProgress);
         if (line.input) {
             input::SweepStream stream(*inputFile, line.input->format, line.input->samples);
             const std::optional<std::string> problem =
-                DrawInputSweeps(rows, stream, line.input->range, line.sweeps, &progress);
+                DrawInputSweeps(rows, stream, line.input->range, line.sweeps, fade, &progress);
             if (problem) {
                 progress.Erase();
                 return fail(*problem, 1);
             }
         } else {
-            DrawOwnSweeps(rows, line.sweeps, &progress);
+            DrawOwnSweeps(rows, line.sweeps, fade, &progress);
         }
     }
     const std::vector<std::uint8_t> png = EncodePng(bitmap);

@@ -1,7 +1,8 @@
 #pragma once
-// varnello --render OUT.png --sweeps N [--palette FILE]: the picture after N
-// sweeps written as PNG, without a window or a display; with --input, the
-// picture after the input's sweeps (all of them, or the first N).
+// varnello --render OUT.png --sweeps N [--palette FILE] [--persistence LIFE]:
+// the picture after N sweeps written as PNG, without a window or a display;
+// with --input, the picture after the input's sweeps (all of them, or the
+// first N). The fades are those of the persistence chosen.
 
 #include <ostream>
 #include <string>

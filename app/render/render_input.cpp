@@ -5,7 +5,7 @@
 
 std::optional<std::string> DrawInputSweeps(raster::RowTable rows, input::SweepStream& stream,
                                            const input::ValueRange& range, std::int32_t most,
-                                           RenderProgress* progress)
+                                           const sweep::FadeRule& fade, RenderProgress* progress)
 {
     const input::InputFile& file = stream.File();
     const std::optional<std::uint64_t> size = file.Size();
@@ -15,7 +15,7 @@ std::optional<std::string> DrawInputSweeps(raster::RowTable rows, input::SweepSt
     while (most == 0 || drawn < most) {
         switch (stream.Next(true)) {
         case input::SweepStream::Step::Sweep:
-            input::DrawSweep(rows, mapper, stream.Values(), sweepCount);
+            input::DrawSweep(rows, mapper, stream.Values(), sweepCount, fade);
             ++drawn;
             if (progress) {
                 RenderProgress::Whole whole;

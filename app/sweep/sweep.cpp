@@ -1,5 +1,6 @@
 #include "app/sweep/sweep.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <span>
@@ -69,23 +70,31 @@ void DrawSweepGrid(raster::RowTable rows)
                      kGridColour);
 }
 
-void SweepPlotter::DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount) const
+void SweepPlotter::DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount,
+                             const FadeRule& fade) const
 {
     DrawSamples(rows, deviates);
-    FinishSweep(rows, sweepCount);
+    FinishSweep(rows, sweepCount, fade);
 }
 
-void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount)
+void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount, const FadeRule& fade)
 {
     sweepCount = NextSweepCount(sweepCount);
-    if (sweepCount % kFadeEvery == 0)
-        raster::Fade(rows, kPictureHeight, kPictureWidth, kSweepFade);
+    if (FadesAfter(fade, sweepCount))
+        raster::Fade(rows, kPictureHeight, kPictureWidth, fade.amount);
     DrawSweepGrid(rows);
 }
 
 void FadeOutPass(raster::RowTable rows)
 {
     raster::Fade(rows, kPictureHeight, kPictureWidth, kStopFade);
+    DrawSweepGrid(rows);
+}
+
+void ClearPicture(raster::RowTable rows)
+{
+    for (std::int32_t y = 0; y < kPictureHeight; ++y)
+        std::fill_n(rows[y], kPictureWidth, std::uint8_t{0});
     DrawSweepGrid(rows);
 }
 

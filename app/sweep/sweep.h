@@ -9,7 +9,8 @@
 //                      n  = trunc(G(0, sd))
 //                      y  = trunc((n + 100.5) + 200 v)
 //                      add 8 to the 2 x 2 block at column j, row y
-//   count the sweep; fade the picture by 2 on every 32nd; lay the grid over it.
+//   count the sweep; fade the picture by 2 on every 32nd (the default fade
+//   rule, see fade_rule.h); lay the grid over it.
 // Arithmetic in double, v alone in single precision; trunc rounds toward zero.
 // Column 0 never receives a sample. The block of column 599 is clipped to column
 // 599: its right half would lie past the end of the row, on column 0 of the row above.
@@ -29,8 +30,9 @@
 #include <cstdint>
 #include <span>
 
-#include "app/sweep/step_signal.h"
+#include "app/sweep/fade_rule.h"
 #include "app/sweep/gaussian.h"
+#include "app/sweep/step_signal.h"
 #include "raster/types.h"
 
 namespace sweep {
@@ -43,6 +45,9 @@ inline constexpr std::uint16_t kGridColour = 1;
 inline constexpr std::uint16_t kSampleValue = 8;
 inline constexpr std::int32_t kFadeEvery = 32;  // sweeps of one Run between fades
 inline constexpr std::int32_t kSweepFade = 2;
+// The running loop's fade unless another persistence is chosen: a trace of
+// value 8 lasts 8 / 2 * 32 = 128 sweeps.
+inline constexpr FadeRule kRunFade{kFadeEvery, kSweepFade};
 inline constexpr std::int32_t kStopFade = 4;     // per fade-out pass
 inline constexpr std::int32_t kStopPasses = 64;  // 64 * 4 > 255: every pixel reaches 0
 
@@ -120,8 +125,9 @@ public:
     // RowsFromNoise, DepositSamples. Returns the offset.
     std::int32_t DrawSamples(raster::RowTable rows, GaussianSource& deviates) const;
 
-    // One whole sweep: the samples, then FinishSweep.
-    void DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount) const;
+    // One whole sweep: the samples, then FinishSweep with `fade`.
+    void DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount,
+                   const FadeRule& fade = kRunFade) const;
 
 private:
     std::array<double, kStepSignalLength> noiseSd_;
@@ -136,11 +142,15 @@ void DepositSamples(raster::RowTable rows, std::span<const std::int32_t, SweepPl
 void DrawSweepGrid(raster::RowTable rows);
 
 // What follows the samples of every sweep, whatever drew them: sweepCount + 1
-// (wrapping, see NextSweepCount), a fade by 2 when it has reached a multiple of
-// 32, and the grid.
-void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount);
+// (wrapping, see NextSweepCount), the fade that `fade` asks for after that
+// count (kRunFade: by 2 when it has reached a multiple of 32), and the grid.
+void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount, const FadeRule& fade);
 
 // One pass of the fade-out after Stop: fade by 4, then the grid.
 void FadeOutPass(raster::RowTable rows);
+
+// The picture emptied at once: every pixel 0, then the grid. The only way the
+// program clears a picture outside a sweep. Cost: O(width * height).
+void ClearPicture(raster::RowTable rows);
 
 }  // namespace sweep

@@ -1,12 +1,21 @@
 #include "app/window/picture_commands.h"
 
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "app/window/form1.h"
+#include "app/files/palette_option.h"
 #include "app/files/picture_name.h"
 #include "app/files/replacing_file.h"
+#include "app/pace/persistence.h"
 #include "app/pace/sweep_rate.h"
+#include "app/sweep/sweep.h"
+#include "app/window/access_keys.h"
+#include "app/window/form1.h"
+#include "app/window/picture_palette.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/png_encoder.h"
@@ -14,6 +23,69 @@
 #include "platform/save_dialog.h"
 #include "platform/shortcut.h"
 #include "platform/user_folders.h"
+
+namespace {
+
+// One entry of the menu, with the key that does the same shown at its right.
+TMenuItem* AddCommand(TMenuItem* parent, const AnsiString& caption, const AnsiString& keys,
+                      TNotifyEvent onClick)
+{
+    TMenuItem* item = parent->Add(caption);
+    if (!keys.empty())
+        item->SetShortCutText(keys);
+    item->OnClick = std::move(onClick);
+    return item;
+}
+
+// Radio items of one submenu, one per choice, captioned with access keys.
+template <typename Choice, typename Caption, typename Choose>
+void AddChoices(TMenuItem* submenu, const std::vector<Choice>& choices, const Choice& current,
+                Caption caption, Choose choose)
+{
+    std::vector<std::string> captions;
+    captions.reserve(choices.size());
+    for (const Choice& choice : choices)
+        captions.push_back(caption(choice));
+    const std::vector<std::string> keyed = WithAccessKeys(captions);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        TMenuItem* item = submenu->Add(keyed[i]);
+        item->SetRadioItem(true);
+        item->SetChecked(choices[i] == current);
+        item->OnClick = [choose, choice = choices[i]](TObject*) { choose(choice); };
+    }
+}
+
+// The palette submenu: the shipped palettes by file name, the one in use
+// checked, and "Open Palette File…", whose choice may check another or none.
+void AddPaletteChoices(TMenuItem* submenu, TXImage3& xmg)
+{
+    const std::vector<std::string> shipped =
+        ShippedPaletteFolder.empty() ? std::vector<std::string>() : PaletteFilesIn(ShippedPaletteFolder);
+    // "Open…" first, so that its key is O whatever the palettes are called.
+    std::vector<std::string> captions{"Open Palette File\u2026"};
+    for (const std::string& path : shipped)
+        captions.push_back(std::filesystem::path(path).filename().string());
+    const std::vector<std::string> keyed = WithAccessKeys(captions);
+
+    auto items = std::make_shared<std::vector<std::pair<std::string, TMenuItem*>>>();
+    const auto checkInUse = [items, &xmg] {
+        for (const auto& [path, item] : *items)
+            item->SetChecked(SameFile(path, xmg.PalFile));
+    };
+    for (std::size_t i = 0; i < shipped.size(); ++i) {
+        TMenuItem* item = submenu->Add(keyed[i + 1]);
+        item->SetRadioItem(true);
+        item->OnClick = [&xmg, path = shipped[i]](TObject*) { UsePaletteFile(xmg, path); };
+        items->emplace_back(shipped[i], item);
+    }
+    checkInUse();
+    AddCommand(submenu, keyed[0], "", [&xmg, checkInUse](TObject*) {
+        OpenPaletteFile(xmg);
+        checkInUse();
+    });
+}
+
+}  // namespace
 
 void SavePictureAs(TForm1& form)
 {
@@ -38,27 +110,34 @@ void CopyPicture(TForm1& form)
     CopyToClipboard(*form.xmg->Bmp[0]);
 }
 
+void ClearPicture(TForm1& form)
+{
+    TXImage3& xmg = *form.xmg;
+    sweep::ClearPicture(xmg.Rows[0]);
+    xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
+    xmg.Update();
+}
+
 void AddPictureCommands(TForm1& form)
 {
     auto* menu = form.CreateOwned<TPopupMenu>();
-    TMenuItem* save = menu->Items()->Add("Save Picture As\u2026");
-    save->SetShortCutText("Ctrl+S");
-    save->OnClick = [&form](TObject*) { SavePictureAs(form); };
-    TMenuItem* copy = menu->Items()->Add("Copy Picture");
-    copy->SetShortCutText("Ctrl+C");
-    copy->OnClick = [&form](TObject*) { CopyPicture(form); };
+    TMenuItem* entries = menu->Items();
+    // Access keys of the first level: S, C, L, R, P, A.
+    AddCommand(entries, "&Save Picture As\u2026", "Ctrl+S", [&form](TObject*) { SavePictureAs(form); });
+    AddCommand(entries, "&Copy Picture", "Ctrl+C", [&form](TObject*) { CopyPicture(form); });
+    AddCommand(entries, "C&lear Picture", "Del", [&form](TObject*) { ClearPicture(form); });
 
-    TMenuItem* rates = menu->Items()->Add("Sweep Rate");
-    for (const std::int32_t rate : SweepRateChoices(SweepRate)) {
-        TMenuItem* item = rates->Add(SweepRateCaption(rate));
-        item->SetRadioItem(true);
-        item->SetChecked(rate == SweepRate);
-        item->OnClick = [rate](TObject*) { SweepRate = rate; };
-    }
+    AddChoices(entries->Add("Sweep &Rate"), SweepRateChoices(SweepRate), SweepRate, SweepRateCaption,
+               [](std::int32_t rate) { SweepRate = rate; });
+    AddChoices(entries->Add("&Persistence"), std::vector<TraceLife>(kTraceLives.begin(), kTraceLives.end()),
+               Persistence, TraceLifeCaption, [](TraceLife life) { Persistence = life; });
+    AddPaletteChoices(entries->Add("P&alette"), *form.xmg);
     SetPopupMenu(*form.xmg, menu);
 
     auto* saveKey = form.CreateOwned<TKeyShortcut>(form, "Ctrl+S");
     saveKey->OnExecute = [&form](TObject*) { SavePictureAs(form); };
     auto* copyKey = form.CreateOwned<TKeyShortcut>(form, "Ctrl+C");
     copyKey->OnExecute = [&form](TObject*) { CopyPicture(form); };
+    auto* clearKey = form.CreateOwned<TKeyShortcut>(form, "Del");
+    clearKey->OnExecute = [&form](TObject*) { ClearPicture(form); };
 }

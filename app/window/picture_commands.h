@@ -1,8 +1,10 @@
 #pragma once
 // What the picture offers beyond Run and Stop: a context menu with "Save Picture
-// As…", "Copy Picture" and "Sweep Rate", and the keys Ctrl+S and Ctrl+C. All of
-// them work whether or not sweeps run; run from the sweep loop's message pump,
-// they hold the loop until they return (the save dialog for as long as it is open).
+// As…", "Copy Picture", "Clear Picture", "Sweep Rate", "Persistence" and
+// "Palette", every entry with an access key, and the keys Ctrl+S, Ctrl+C and
+// Delete, which the menu shows beside their entries. All of them work whether or
+// not sweeps run; run from the sweep loop's message pump, they hold the loop
+// until they return (a dialog for as long as it is open).
 
 class TForm1;
 
@@ -17,3 +19,8 @@ void SavePictureAs(TForm1& form);
 
 // Ctrl+C: bitmap 0 through its palette on the clipboard, as an image.
 void CopyPicture(TForm1& form);
+
+// Delete: bitmap 0 emptied to the grid alone and painted at once. Sweeps that
+// run go on from the empty picture; their count, and with it the rhythm of
+// their fades, goes on as it was.
+void ClearPicture(TForm1& form);

@@ -4,6 +4,7 @@
 #include "app/window/stop_flag.h"
 #include "app/window/window_input.h"
 #include "app/sweep/sweep.h"
+#include "app/pace/persistence.h"
 #include "app/pace/sweep_rate.h"
 #include "app/pace/sweep_schedule.h"
 #include "platform/message_wait.h"
@@ -34,17 +35,20 @@ const sweep::SweepPlotter& Plotter()
 
 using Step = input::LiveInput::Step;
 
-// The next sweep into bitmap 0, the program's own or the input's, and the
-// picture handed to the image control (which converts it when it next paints,
-// at most once per screen frame). The program's own sweeps are always Drawn.
+// The next sweep into bitmap 0, the program's own or the input's, with the
+// fades of the persistence chosen now, and the picture handed to the image
+// control (which converts it when it next paints, at most once per screen
+// frame). The program's own sweeps are always Drawn. The row table is taken
+// anew for every sweep: a new palette between two sweeps replaces it.
 Step DrawSweepAndShow(TXImage3& xmg)
 {
     Step step = Step::Drawn;
+    const sweep::FadeRule fade = FadeRuleOf(Persistence);
     if (WindowInput) {
-        step = WindowInput->DrawNext(xmg.Rows[0], SweepCount);
+        step = WindowInput->DrawNext(xmg.Rows[0], SweepCount, fade);
         ShowInputNote();
     } else {
-        Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount);
+        Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount, fade);
     }
     if (step == Step::Drawn)
         xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());

@@ -22,9 +22,9 @@ extern std::int32_t SweepCount;
 // True while a sweep loop runs (inside Run).
 bool SweepLoopRunning();
 
-// Run's sweeps: one sweep into bitmap 0 of xmg (samples, count, fade on every
-// 32nd, grid), bitmap 0 drawn on xmg's canvas, messages processed; again until
-// StopFlag is 1 after a pump. The first sweep always runs.
+// Run's sweeps: one sweep into bitmap 0 of xmg (samples, count, the fade of the
+// persistence chosen, grid), bitmap 0 drawn on xmg's canvas, messages
+// processed; again until StopFlag is 1 after a pump. The first sweep always runs.
 // With an input (WindowInput), the sweeps are the input's as they arrive: while
 // none is there the loop sleeps until data or a message comes, and at the end
 // of the input it returns without fading the picture.

@@ -21,6 +21,7 @@ struct Case {
     std::int32_t rate = 0;
     std::string output = {};
     std::int32_t sweeps = 0;
+    TraceLife persistence = TraceLife::Sweeps128;
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -45,6 +46,7 @@ TEST_P(ParseCommandLineTest, GivesTheCommandAndItsValues)
     EXPECT_EQ(line.rate, c.rate);
     EXPECT_EQ(line.renderOutput, c.output);
     EXPECT_EQ(line.sweeps, c.sweeps);
+    EXPECT_EQ(line.persistence, c.persistence);
 }
 
 const Case kCases[] = {
@@ -91,6 +93,37 @@ const Case kCases[] = {
      "o.png",
      2147483647},
     {"DoubleDashEndsOptions", {"--"}, Command::Window},
+    {"Persistence32", {"--persistence", "32"}, Command::Window, "", {}, 0, "", 0, TraceLife::Sweeps32},
+    {"Persistence128", {"--persistence", "128"}, Command::Window, "", {}, 0, "", 0, TraceLife::Sweeps128},
+    {"Persistence512", {"--persistence=512"}, Command::Window, "", {}, 0, "", 0, TraceLife::Sweeps512},
+    {"Persistence2048", {"--persistence", "2048"}, Command::Window, "", {}, 0, "", 0, TraceLife::Sweeps2048},
+    {"PersistenceInfinite",
+     {"--persistence", "infinite"},
+     Command::Window,
+     "",
+     {},
+     0,
+     "",
+     0,
+     TraceLife::Infinite},
+    {"PersistenceLastOneCounts",
+     {"--persistence", "infinite", "--persistence", "32"},
+     Command::Window,
+     "",
+     {},
+     0,
+     "",
+     0,
+     TraceLife::Sweeps32},
+    {"PersistenceWithRender",
+     {"--render", "o.png", "--sweeps", "3", "--persistence", "2048"},
+     Command::Render,
+     "",
+     std::nullopt,
+     0,
+     "o.png",
+     3,
+     TraceLife::Sweeps2048},
 
     {"UnknownLongOption", {"--colour"}, Command::Error, "unknown option '--colour'"},
     {"UnknownLongOptionWithValue", {"--colour=red"}, Command::Error, "unknown option '--colour'"},
@@ -125,6 +158,17 @@ const Case kCases[] = {
     {"RenderWithoutSweeps", {"--render", "o.png"}, Command::Error, "--render needs --sweeps"},
     {"SweepsWithoutRender", {"--sweeps", "10"}, Command::Error, "--sweeps goes with --render"},
     {"RateWithRender", {"--render", "o.png", "--sweeps", "3", "--rate", "100"}, Command::Error, "--rate"},
+    {"PersistenceWithoutValue", {"--persistence"}, Command::Error, "'--persistence' needs a value"},
+    {"PersistenceEmpty",
+     {"--persistence="},
+     Command::Error,
+     "--persistence takes 32, 128, 512, 2048 or infinite, not ''"},
+    {"PersistenceNotOffered", {"--persistence", "64"}, Command::Error, "not '64'"},
+    {"PersistenceWithThousands", {"--persistence", "2,048"}, Command::Error, "not '2,048'"},
+    {"PersistenceInCapitals", {"--persistence", "Infinite"}, Command::Error, "not 'Infinite'"},
+    {"PersistenceWithLeadingZero", {"--persistence", "0128"}, Command::Error, "not '0128'"},
+    {"PersistenceWord", {"--persistence", "long"}, Command::Error, "not 'long'"},
+    {"PersistenceErrorWinsOverHelp", {"--help", "--persistence", "5"}, Command::Error, "not '5'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, ::testing::ValuesIn(kCases), test_support::CaseName());

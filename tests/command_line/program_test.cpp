@@ -20,6 +20,7 @@
 
 #include "app/sweep/step_signal.h"
 #include "app/sweep/sweep.h"
+#include "support/case_name.h"
 #include "support/distinct_palette.h"
 #include "support/folder_listing.h"
 #include "support/grid.h"
@@ -69,9 +70,9 @@ using test_support::Listing;
 
 // What `sweeps` sweeps from the start state draw on an empty picture; top row
 // first, as a PNG holds it.
-std::vector<int> ExpectedIndices(int sweeps)
+std::vector<int> ExpectedIndices(int sweeps, const sweep::FadeRule& fade = sweep::kRunFade)
 {
-    const std::vector<std::uint8_t> pixels = test_support::SweptPicture(sweeps);
+    const std::vector<std::uint8_t> pixels = test_support::SweptPicture(sweeps, fade);
     std::vector<int> topFirst;
     topFirst.reserve(pixels.size());
     for (int y = kHeight - 1; y >= 0; --y)
@@ -196,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"RangeUpsideDown", {"--input", "-", "--range", "2:-2"}, "not '2:-2'"},
                       UsageCase{"RangeNotNumbers", {"--input", "-", "--range", "a:b"}, "not 'a:b'"},
                       UsageCase{"RangeInfinite", {"--input", "-", "--range", "0:inf"}, "not '0:inf'"},
-                      UsageCase{"RangeWithoutInput", {"--range", "0:1"}, "--input"}),
+                      UsageCase{"RangeWithoutInput", {"--range", "0:1"}, "--input"},
+                      UsageCase{"PersistenceNotOffered", {"--persistence", "100"}, "not '100'"},
+                      UsageCase{"PersistenceWithoutValue", {"--persistence"}, "'--persistence' needs a value"},
+                      UsageCase{"RenderPersistenceWord",
+                                {"--render", "x.png", "--sweeps", "5", "--persistence", "forever"},
+                                "not 'forever'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, WithoutADisplayTheWindowSaysSoInOneLineAndEndsWithStatusOne)
@@ -293,6 +299,107 @@ TEST_F(ProgramTest, RenderWithoutPaletteUsesTheShippedVpdpPal)
         {"--render", (dir_ / "named.png").string(), "--sweeps", "500", "--palette", VARNELLO_BUILD_PALETTE});
     ASSERT_EQ(named.exitStatus, 0) << named.err;
     EXPECT_EQ(ReadBytes(dir_ / "shipped.png"), ReadBytes(dir_ / "named.png"));
+}
+
+// The palette indices of a PNG that the program wrote through the distinct palette,
+// top row first; empty when it cannot be read.
+std::vector<int> DistinctIndices(const fs::path& png)
+{
+    const QImage image(QString::fromStdString(png.string()), "PNG");
+    if (image.width() != kWidth || image.height() != kHeight)
+        return {};
+    std::vector<int> indices;
+    indices.reserve(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            indices.push_back(test_support::DistinctIndex(image.pixel(x, y)));
+    return indices;
+}
+
+struct PersistenceCase {
+    const char* name;
+    const char* option;
+    sweep::FadeRule fade;  // a fade by `amount` after every `every`th sweep
+};
+
+void PrintTo(const PersistenceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const PersistenceCase kPersistences[] = {
+    {"Sweeps32", "32", {32, 8}},      {"Sweeps128", "128", {32, 2}},    {"Sweeps512", "512", {64, 1}},
+    {"Sweeps2048", "2048", {256, 1}}, {"Infinite", "infinite", {1, 0}},
+};
+
+class RenderPersistenceTest : public ProgramTest, public ::testing::WithParamInterface<PersistenceCase> {};
+
+// 600 sweeps: two fades at the longest interval, eighteen at the shortest.
+TEST_P(RenderPersistenceTest, FadesTheSweepsAsTheChoiceSays)
+{
+    constexpr int kSweeps = 600;
+    WriteBytes(dir_ / "distinct.pal", Bytes(test_support::DistinctPalette()));
+    const process::Result result =
+        Varnello({"--render", (dir_ / "out.png").string(), "--sweeps", std::to_string(kSweeps),
+                  "--persistence", GetParam().option, "--palette", (dir_ / "distinct.pal").string()});
+    ASSERT_TRUE(result.finished);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<int> shown = DistinctIndices(dir_ / "out.png");
+    ASSERT_FALSE(shown.empty());
+    const std::vector<int> expected = ExpectedIndices(kSweeps, GetParam().fade);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(shown[i], expected[i]) << "(" << i % kWidth << ", " << i / kWidth << ") from the top";
+    // The choices differ in what they draw: none is the model of another.
+    for (const PersistenceCase& other : kPersistences) {
+        if (other.fade != GetParam().fade) {
+            EXPECT_NE(ExpectedIndices(kSweeps, other.fade), expected) << other.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, RenderPersistenceTest, ::testing::ValuesIn(kPersistences),
+                         test_support::CaseName());
+
+// With the default persistence some pixels are darker after 2N sweeps than
+// after N; with infinite persistence none off the grid is. The --render of the
+// same choice twice gives the same bytes.
+TEST_F(ProgramTest, WithInfinitePersistenceNoPixelGrowsDarker)
+{
+    constexpr int kSweeps = 400;
+    WriteBytes(dir_ / "distinct.pal", Bytes(test_support::DistinctPalette()));
+    const auto render = [&](const std::string& name, int sweeps, const std::string& persistence) {
+        std::vector<std::string> arguments = {"--render",  (dir_ / name).string(),
+                                              "--sweeps",  std::to_string(sweeps),
+                                              "--palette", (dir_ / "distinct.pal").string()};
+        if (!persistence.empty())
+            arguments.insert(arguments.end(), {"--persistence", persistence});
+        const process::Result result = Varnello(arguments);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        return DistinctIndices(dir_ / name);
+    };
+    // How many pixels off the grid are darker in `later` than in `earlier`.
+    const auto darker = [](const std::vector<int>& earlier, const std::vector<int>& later) {
+        int count = 0;
+        for (std::size_t i = 0; i < earlier.size(); ++i)
+            count += !test_support::OnGrid(static_cast<int>(i % kWidth),
+                                           kHeight - 1 - static_cast<int>(i / kWidth)) &&
+                     later[i] < earlier[i];
+        return count;
+    };
+
+    const std::vector<int> infiniteN = render("infinite-n.png", kSweeps, "infinite");
+    const std::vector<int> infinite2N = render("infinite-2n.png", 2 * kSweeps, "infinite");
+    ASSERT_EQ(infiniteN.size(), infinite2N.size());
+    ASSERT_FALSE(infiniteN.empty());
+    EXPECT_EQ(darker(infiniteN, infinite2N), 0);
+    EXPECT_NE(infiniteN, infinite2N) << "the later sweeps should add to the picture";
+    render("infinite-n-again.png", kSweeps, "infinite");
+    EXPECT_EQ(ReadBytes(dir_ / "infinite-n-again.png"), ReadBytes(dir_ / "infinite-n.png"));
+
+    const std::vector<int> defaultN = render("default-n.png", kSweeps, "");
+    const std::vector<int> default2N = render("default-2n.png", 2 * kSweeps, "");
+    EXPECT_GT(darker(defaultN, default2N), 1000) << "the default fades what is not drawn again";
 }
 
 TEST_F(ProgramTest, RenderReplacesAFileOfThatNameAndLeavesNothingElse)

@@ -1,5 +1,6 @@
-// Palette files named on the command line, and the shipped palette found from
-// the program's folder, installed or in a build tree.
+// Palette files named on the command line, the shipped palette found from the
+// program's folder, installed or in a build tree, and the palettes of a folder
+// that the window offers.
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,46 @@ TEST_F(PaletteOptionTest, AFolderNamedVpdpPalIsNoPalette)
     fs::create_directories(bin);
     fs::create_directories(dir_ / "prefix" / "share" / "varnello" / "palettes" / "vpdp.pal");
     EXPECT_EQ(ShippedPalette(bin.string()), "");
+}
+
+// Regular files ending in .pal in any case, and links to them, sorted by file
+// name byte for byte; folders, other files and dangling links are left out.
+TEST_F(PaletteOptionTest, PaletteFilesOfAFolderAreItsPalFilesByName)
+{
+    const fs::path folder = dir_ / "palettes";
+    Touch(folder / "vpdp.pal");
+    Touch(folder / "color1.pal");
+    Touch(folder / "Warm.PAL", 10);
+    Touch(folder / "notes.txt");
+    Touch(folder / "pal");
+    Touch(folder / ".pal");
+    fs::create_directories(folder / "folder.pal");
+    fs::create_symlink(folder / "vpdp.pal", folder / "link.pal");
+    fs::create_symlink(folder / "gone.pal", folder / "dangling.pal");
+    const auto full = [&](const char* name) { return (folder / name).string(); };
+    EXPECT_EQ(
+        PaletteFilesIn(folder.string()),
+        (std::vector<std::string>{full("Warm.PAL"), full("color1.pal"), full("link.pal"), full("vpdp.pal")}));
+    EXPECT_EQ(PaletteFilesIn((dir_ / "missing").string()), std::vector<std::string>{});
+    EXPECT_EQ(PaletteFilesIn(""), std::vector<std::string>{});
+    EXPECT_EQ(PaletteFilesIn((folder / "vpdp.pal").string()), std::vector<std::string>{})
+        << "a file, no folder";
+}
+
+TEST_F(PaletteOptionTest, SameFileFollowsLinksAndRelativePaths)
+{
+    Touch(dir_ / "a.pal");
+    Touch(dir_ / "b.pal");
+    fs::create_symlink(dir_ / "a.pal", dir_ / "link.pal");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    EXPECT_TRUE(SameFile("a.pal", (dir_ / "a.pal").string()));
+    EXPECT_TRUE(SameFile((dir_ / "link.pal").string(), "./a.pal"));
+    EXPECT_FALSE(SameFile("a.pal", "b.pal"));
+    EXPECT_FALSE(SameFile("a.pal", "missing.pal"));
+    EXPECT_FALSE(SameFile("missing.pal", "missing.pal"));
+    EXPECT_FALSE(SameFile("", "a.pal"));
+    fs::current_path(previous);
 }
 
 }  // namespace

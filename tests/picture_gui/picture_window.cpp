@@ -13,6 +13,7 @@
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
 #include "app/window/window_input.h"
+#include "app/pace/persistence.h"
 #include "app/pace/sweep_rate.h"
 #include "platform/testing.h"
 
@@ -78,7 +79,9 @@ void PictureWindowTest::TearDown()
     Form1 = nullptr;
     WindowInput.reset();
     CommandLinePalette.clear();
+    ShippedPaletteFolder.clear();
     SweepRate = 0;
+    Persistence = TraceLife::Sweeps128;
     config_.reset();
     home_.reset();
 }
@@ -149,7 +152,18 @@ QMenu* PictureWindowTest::OpenContextMenu()
 
 QString PictureWindowTest::Caption(const QAction* action)
 {
-    return action->text().section(QLatin1Char('\t'), 0, 0);
+    return ShownText(action->text().section(QLatin1Char('\t'), 0, 0));
+}
+
+QString PictureWindowTest::ShownText(const QString& caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
 }
 
 QAction* PictureWindowTest::Item(QMenu* menu, const QString& caption)

@@ -81,7 +81,11 @@ protected:
     // Right-clicks the picture where a user would, through the window system's
     // input path (so the toolkit makes a context-menu event of it); the menu that opens.
     QMenu* OpenContextMenu();
+    // An item's text as the menu shows it, without what follows a tab (the
+    // shortcut) and without the '&' that marks the access key.
     static QString Caption(const QAction* action);
+    // A caption as the menu shows it: "&&" as '&', the marking '&' left out.
+    static QString ShownText(const QString& caption);
     static QAction* Item(QMenu* menu, const QString& caption);
     // Chooses an item by clicking, through submenus: {"Sweep Rate", "100 per second"}.
     void Choose(const QStringList& path);

@@ -29,7 +29,8 @@ TEST_F(PictureWindowTest, PaletteNamedOnTheCommandLineIsLoadedWithoutTheDialog)
     EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFFu, DistinctColour(0) & 0xFFFFFFu);
 }
 
-// The menu lists its items with the keys that do the same.
+// The menu lists its items, each with its access key, and with the keys that do
+// the same.
 TEST_F(PictureWindowTest, ContextMenuShowsItsItemsAndTheirKeys)
 {
     QMenu* menu = OpenContextMenu();
@@ -37,8 +38,10 @@ TEST_F(PictureWindowTest, ContextMenuShowsItsItemsAndTheirKeys)
     QStringList texts;
     for (const QAction* action : menu->actions())
         texts << action->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Save Picture As\u2026\tCtrl+S"),
-                                  QStringLiteral("Copy Picture\tCtrl+C"), QStringLiteral("Sweep Rate")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("&Save Picture As\u2026\tCtrl+S"),
+                                  QStringLiteral("&Copy Picture\tCtrl+C"),
+                                  QStringLiteral("C&lear Picture\tDel"), QStringLiteral("Sweep &Rate"),
+                                  QStringLiteral("&Persistence"), QStringLiteral("P&alette")}));
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor("the menu is closed", [&] { return !menu->isVisible(); }));
 }

@@ -2,7 +2,8 @@
 // What a number of sweeps from the start state draw on an empty picture, by
 // the program's sweep computation on its own (no window, no fade beyond what
 // the sweeps themselves do): the expected picture of tests that run the real
-// program or its window. Cost: O(sweeps * width) plus one pass over the picture.
+// program or its window. Cost: O(sweeps * width) plus one pass over the picture
+// per fade.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,9 @@
 
 namespace test_support {
 
-// 600 x 400 palette indices, row 0 (the bottom row) first.
-inline std::vector<std::uint8_t> SweptPicture(int sweeps)
+// 600 x 400 palette indices, row 0 (the bottom row) first; the sweeps fade by
+// `fade` (the default unless another persistence is chosen).
+inline std::vector<std::uint8_t> SweptPicture(int sweeps, const sweep::FadeRule& fade = sweep::kRunFade)
 {
     constexpr int kWidth = sweep::kPictureWidth;
     constexpr int kHeight = sweep::kPictureHeight;
@@ -27,7 +29,7 @@ inline std::vector<std::uint8_t> SweptPicture(int sweeps)
     sweep::GaussianSource deviates;
     std::int32_t count = 0;
     for (int i = 0; i < sweeps; ++i)
-        plotter.DrawSweep(rows.data(), deviates, count);
+        plotter.DrawSweep(rows.data(), deviates, count, fade);
     return pixels;
 }
 
