@@ -9,8 +9,9 @@
 // timed inside the sweeps. The parts (deviates, fade, grid) are measured on their
 // own as well.
 //
-// Run: xvfb-run -a build/bench/sweep/sweep_bench   ((b), the program's window, needs the
-// display; without one only (a) and (s) are measured)
+// Run: xvfb-run -a -s -noreset build/bench/sweep/sweep_bench   ((b), the program's window, needs the
+// display; without one only (a) and (s) are measured. The window is opened several
+// times: a virtual display that resets when its last client goes may refuse the next.)
 
 #include <benchmark/benchmark.h>
 
