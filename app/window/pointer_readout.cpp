@@ -57,14 +57,16 @@ public:
         Arrange();
     }
 
-    // Hidden without a pointer over the picture (and the note shown); else
-    // right of the note's text when it fits, or over the note, hidden.
+    // Hidden without a pointer over the picture, or before the first line for
+    // it (and the note shown); else right of the note's text when both fit, or
+    // over the note, hidden.
     void Arrange()
     {
         TLabel* note = InputNoteLabel();
-        if (!pointer_) {
-            SetVisible(false);
+        if (!pointer_)
             SetCaption("");
+        if (Caption().empty()) {
+            SetVisible(false);
             if (note)
                 note->SetVisible(true);
             return;
