@@ -7,7 +7,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QTest>
 
@@ -25,22 +24,6 @@ class PictureAccessTest : public PictureWindowTest {
 protected:
     QWidget* Window() const { return vcl_testing::WidgetOf(*form_); }
     QWidget* Picture() const { return vcl_testing::WidgetOf(*form_->xmg); }
-
-    // The window system's pointer off the window (the virtual display starts
-    // with it in its middle, over the picture), or over pixel (x, y) of the picture.
-    void PointAway()
-    {
-        QCursor::setPos(Window()->mapToGlobal(QPoint(0, 0)) - QPoint(20, 20));
-        ASSERT_TRUE(WaitFor("the pointer is off the picture", [] { return !PointerOnPicture(); }));
-    }
-    void PointAt(int x, int y)
-    {
-        QCursor::setPos(Picture()->mapToGlobal(QPoint(x, y)));
-        ASSERT_TRUE(WaitFor("the pointer is over the picture", [&] {
-            const std::optional<TPoint> at = PointerOnPicture();
-            return at && at->x == x && at->y == y;
-        }));
-    }
 
     // Presses the keys as the keyboard would, through the window system's input
     // path; returns the menu that opens, at the screen point where it opened.

@@ -78,16 +78,8 @@ protected:
         return result;
     }
 
-    // The window system's pointer to pixel (x, y) of the picture, from its top-left corner.
-    void PointAt(int x, int y) { QCursor::setPos(Picture()->mapToGlobal(QPoint(x, y))); }
     // To a point of the window outside the picture.
     void PointAtWindow(int x, int y) { QCursor::setPos(Window()->mapToGlobal(QPoint(x, y))); }
-    // Off the window.
-    void PointAway()
-    {
-        const QPoint corner = Window()->mapToGlobal(QPoint(0, 0));
-        QCursor::setPos(corner - QPoint(20, 20));
-    }
 
     // The palette index that the screen shows at (x, y) of the picture.
     int ShownIndex(int x, int y) const { return DistinctIndex(Shown().pixel(x, y)); }
