@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QPointer>
 #include <QLabel>
 #include <QPushButton>
@@ -100,6 +101,16 @@ void TControl::SetParent(TControl* parent)
         widget->show();
 }
 
+void TControl::SetVisible(bool visible)
+{
+    vcl_detail::WidgetOf(*this)->setVisible(visible);
+}
+
+bool TControl::Visible() const
+{
+    return !vcl_detail::WidgetOf(*this)->isHidden();
+}
+
 void TControl::SetCaption(const AnsiString& caption)
 {
     caption_ = caption;
@@ -123,6 +134,16 @@ void TControl::Invalidate()
 void TControl::Update()
 {
     vcl_detail::WidgetOf(*this)->repaint();
+}
+
+void TControl::SetAccessibleName(const AnsiString& name)
+{
+    vcl_detail::WidgetOf(*this)->setAccessibleName(vcl_detail::ToQString(name));
+}
+
+void TControl::SetAccessibleDescription(const AnsiString& description)
+{
+    vcl_detail::WidgetOf(*this)->setAccessibleDescription(vcl_detail::ToQString(description));
 }
 
 // ---- TButton ----
@@ -157,4 +178,11 @@ void TLabel::SetCaption(const AnsiString& caption)
 {
     TControl::SetCaption(caption);
     static_cast<QLabel*>(vcl_detail::WidgetOf(*this))->setText(vcl_detail::ToQString(caption));
+}
+
+int TLabel::TextWidth() const
+{
+    const QLabel* label = static_cast<const QLabel*>(vcl_detail::WidgetOf(*this));
+    // The label has no frame, margin or indent: its text starts at its left edge.
+    return QFontMetrics(label->font()).horizontalAdvance(label->text());
 }

@@ -23,6 +23,8 @@ public:
 };
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
+// The pointer at (x, y) of the control's client area, in whole logical pixels.
+using TMouseMoveEvent = std::function<void(TObject* sender, int x, int y)>;
 
 // A component may own others: those made by CreateOwned live until it is
 // destroyed and are destroyed before it, last made first.
@@ -75,6 +77,11 @@ public:
     // Shows the control inside parent's client area.
     void SetParent(TControl* parent);
 
+    // A hidden control is neither drawn nor reached by keys or the pointer; what
+    // it covered is repainted. Controls are visible once they have a parent.
+    void SetVisible(bool visible);
+    bool Visible() const;
+
     AnsiString Caption() const { return caption_; }
     virtual void SetCaption(const AnsiString& caption);
 
@@ -89,6 +96,12 @@ public:
     void Invalidate();
     // Paints whatever of the control is marked for repainting, at once.
     virtual void Update();
+
+    // What assistive technology (a screen reader) announces for the control:
+    // its name, and a sentence about what it shows. A control with a caption is
+    // named by its caption unless given a name here.
+    void SetAccessibleName(const AnsiString& name);
+    void SetAccessibleDescription(const AnsiString& description);
 
     TNotifyEvent OnClick;
 
@@ -118,6 +131,9 @@ public:
     static constexpr std::string_view ClassName = "TLabel";
     explicit TLabel(TComponent* owner);
     void SetCaption(const AnsiString& caption) override;
+    // How far the caption reaches from the label's left edge, in logical pixels,
+    // as the label lays it out in its font; 0 for an empty caption.
+    int TextWidth() const;
 };
 
 // Shows a picture. Its canvas makes, at first use, a picture of the control's
@@ -132,6 +148,18 @@ public:
 
     TCanvas* Canvas();
     void Update() override;
+    // Asks for a repaint at the pace of drawing: at most one per screen frame,
+    // however often it is asked for.
+    void RequestRepaint();
+
+    // The pointer entered the control or moved over it (buttons pressed or not).
+    TMouseMoveEvent OnMouseMove;
+    // The pointer left the control (or a menu or another window took it).
+    TNotifyEvent OnMouseLeave;
+    // Runs from the message loop after the control has painted, once for any
+    // number of paints since it last ran: at most once per screen frame while
+    // drawing goes on, whatever the drawing's rate.
+    TNotifyEvent OnPaint;
 
 private:
     class Surface;

@@ -5,39 +5,80 @@
 // a picture allocated once) is made when the control is painted, when its
 // canvas is next used, or just before the pending bitmap changes size or
 // palette or is destroyed. Repaints asked for by drawing are paced at about
-// one per screen frame; Update() paints at once.
+// one per screen frame; Update() paints at once. The widget follows the
+// pointer (mouse tracking) and reports it to the control's handlers.
 
 #include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/detail/control_widget.h"
 #include "platform/controls.h"
 #include "platform/detail/bitmap_watch.h"
 #include "platform/detail/canvas_surface.h"
 #include "platform/detail/palette_copy.h"
+#include "platform/application.h"
 
 namespace {
 constexpr int kFrameMilliseconds = 16;
 
+// What the widget hands on to its control.
+struct ImageEvents {
+    std::function<void(QPainter&)> paint;
+    std::function<void(int x, int y)> moved;
+    std::function<void()> left;
+};
+
 class ImageWidget final : public QWidget {
 public:
-    explicit ImageWidget(std::function<void(QPainter&)> paint) : paint_(std::move(paint))
+    explicit ImageWidget(ImageEvents events) : events_(std::move(events))
     {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_OpaquePaintEvent, false);
+        setMouseTracking(true);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paint_(painter);
+        events_.paint(painter);
+    }
+
+    void enterEvent(QEnterEvent* event) override
+    {
+        Moved(event->position());
+        QWidget::enterEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        Moved(event->position());
+        QWidget::mouseMoveEvent(event);
+    }
+
+    void leaveEvent(QEvent* event) override
+    {
+        events_.left();
+        QWidget::leaveEvent(event);
     }
 
 private:
-    std::function<void(QPainter&)> paint_;
+    // The logical pixel that holds the point (a scaled screen gives fractions),
+    // kept inside the widget: a pressed button lets the pointer go beyond it.
+    void Moved(QPointF at)
+    {
+        const int x = std::clamp(static_cast<int>(std::floor(at.x())), 0, std::max(0, width() - 1));
+        const int y = std::clamp(static_cast<int>(std::floor(at.y())), 0, std::max(0, height() - 1));
+        events_.moved(x, y);
+    }
+
+    ImageEvents events_;
 };
 }  // namespace
 
@@ -82,7 +123,8 @@ public:
 
     void BitmapChanging(const TBitmap&) override { Realise(); }
 
-    // Paint handler: the widget copies the picture, nothing more.
+    // Paint handler: the widget copies the picture, nothing more; OnPaint is
+    // posted, to run outside the paint.
     void Paint(QPainter& painter)
     {
         sinceLastPaint_.restart();
@@ -90,12 +132,21 @@ public:
         Realise();
         if (!picture_.isNull())
             painter.drawImage(QRect(0, 0, picture_.width(), picture_.height()), picture_);
+        PostPaintNotice();
     }
 
     void PaintNow()
     {
         timer_.stop();
         vcl_detail::WidgetOf(image_)->repaint();
+    }
+
+    void ScheduleRepaint()
+    {
+        if (timer_.isActive())
+            return;
+        const qint64 wait = kFrameMilliseconds - sinceLastPaint_.elapsed();
+        timer_.start(static_cast<int>(std::max<qint64>(0, wait)));
     }
 
 private:
@@ -120,12 +171,20 @@ private:
         vcl_detail::CopyThroughPalette(*bitmap, picture_, x_, y_);
     }
 
-    void ScheduleRepaint()
+    // Posted with the widget as context: dropped if the widget goes first.
+    void PostPaintNotice()
     {
-        if (timer_.isActive())
+        if (!image_.OnPaint || noticePosted_)
             return;
-        const qint64 wait = kFrameMilliseconds - sinceLastPaint_.elapsed();
-        timer_.start(static_cast<int>(std::max<qint64>(0, wait)));
+        noticePosted_ = true;
+        QMetaObject::invokeMethod(
+            vcl_detail::WidgetOf(image_),
+            [this] {
+                noticePosted_ = false;
+                if (image_.OnPaint && Application)
+                    Application->Invoke([&] { image_.OnPaint(&image_); });
+            },
+            Qt::QueuedConnection);
     }
 
     TImage& image_;
@@ -135,11 +194,23 @@ private:
     int y_ = 0;
     QTimer timer_;
     QElapsedTimer sinceLastPaint_;
+    bool noticePosted_ = false;
 };
 
 TImage::TImage(TComponent* owner)
-    : TControl(owner, vcl_detail::NativeWidget{new ImageWidget(
-                          [this](QPainter& painter) { surface_->Paint(painter); })}),
+    : TControl(owner, vcl_detail::NativeWidget{new ImageWidget(ImageEvents{
+                          .paint = [this](QPainter& painter) { surface_->Paint(painter); },
+                          .moved =
+                              [this](int x, int y) {
+                                  if (OnMouseMove && Application)
+                                      Application->Invoke([&] { OnMouseMove(this, x, y); });
+                              },
+                          .left =
+                              [this] {
+                                  if (OnMouseLeave && Application)
+                                      Application->Invoke([&] { OnMouseLeave(this); });
+                              },
+                      })}),
       surface_(std::make_unique<Surface>(*this))
 {}
 
@@ -161,4 +232,9 @@ TCanvas* TImage::Canvas()
 void TImage::Update()
 {
     surface_->PaintNow();
+}
+
+void TImage::RequestRepaint()
+{
+    surface_->ScheduleRepaint();
 }

@@ -149,3 +149,11 @@ void SetPopupMenu(TControl& control, TPopupMenu* menu)
                                                              menu->Popup(global.x(), global.y());
                                                          }));
 }
+
+void PopupContextMenu(TControl& control, int x, int y)
+{
+    QWidget* widget = vcl_detail::WidgetOf(control);
+    // SetPopupMenu answers the request; without a menu nothing is connected.
+    if (widget->contextMenuPolicy() == Qt::CustomContextMenu)
+        emit widget->customContextMenuRequested(QPoint(x, y));
+}

@@ -71,3 +71,8 @@ private:
 // has the focus) opens the menu at the pointer; null: no menu. A menu that is
 // destroyed is no longer opened by any control.
 void SetPopupMenu(TControl& control, TPopupMenu* menu);
+
+// Opens the menu that SetPopupMenu gave the control as a right click at (x, y)
+// of its client area would: with its top-left corner there. Nothing when the
+// control has no menu.
+void PopupContextMenu(TControl& control, int x, int y);

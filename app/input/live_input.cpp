@@ -32,6 +32,7 @@ LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& swee
         switch (stream_.Next(false)) {
         case SweepStream::Step::Sweep:
             DrawSweep(picture, mapper_, stream_.Values(), sweepCount, fade);
+            lastLength_ = stream_.Values().size();
             ++drawn_;
             return Step::Drawn;
         case SweepStream::Step::Malformed:

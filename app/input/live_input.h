@@ -48,6 +48,9 @@ public:
 
     std::int64_t SweepsDrawn() const { return drawn_; }
     std::int64_t Skipped() const { return skipped_; }
+    // How many values the last sweep drawn had (it stays the last one across
+    // Restart); 0 before the first.
+    std::size_t LastSweepLength() const { return lastLength_; }
 
     // The note for the band above the picture, when it has changed since the
     // last call: empty while there is nothing to say; the lines skipped; at the
@@ -67,6 +70,7 @@ private:
     ProblemLog log_;
     std::int64_t drawn_ = 0;
     std::int64_t skipped_ = 0;
+    std::size_t lastLength_ = 0;
     bool ended_ = false;
     bool cannotRestart_ = false;  // Run was pressed after the end of a pipe
     bool noteChanged_ = false;

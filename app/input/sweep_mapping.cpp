@@ -94,6 +94,12 @@ void RowsOf(std::span<const double, kColumns> values, const ValueRange& range, S
 
 }  // namespace
 
+double SweepPosition(std::int32_t j, std::size_t length)
+{
+    assert(length >= 1 && j >= 0 && j <= kLastColumn);
+    return Position(j, length);
+}
+
 double ColumnValue(std::span<const double> s, std::int32_t j)
 {
     assert(!s.empty() && j >= 0 && j <= kLastColumn);

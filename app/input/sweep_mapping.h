@@ -29,6 +29,9 @@ inline constexpr std::int32_t kNotDrawn = -1;
 
 using SampleRows = std::span<std::int32_t, kColumns>;
 
+// The position p that column j (0 .. 599) shows of a sweep of `length` >= 1 values.
+double SweepPosition(std::int32_t j, std::size_t length);
+
 // The value that column j (0 .. 599) shows of the sweep s (at least one value).
 double ColumnValue(std::span<const double> s, std::int32_t j);
 

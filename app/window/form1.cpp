@@ -2,7 +2,9 @@
 
 #include "app/window/grid_colour.h"
 #include "app/files/palette_option.h"
+#include "app/window/picture_access.h"
 #include "app/window/picture_commands.h"
+#include "app/window/pointer_readout.h"
 #include "app/window/scale.h"
 #include "app/sweep/step_signal.h"
 #include "app/window/stop_flag.h"
@@ -51,6 +53,8 @@ void TForm1::FormCreate(TObject*)
     AddPictureCommands(*this);
     if (WindowInput)
         AddInputNote(*this);
+    AddPointerReadout(*this);
+    AddPictureAccess(*this);
 }
 
 // Run: the scale on the window, then sweeps until Stop or closing (or the end

@@ -1,6 +1,7 @@
 #include "app/window/window_input.h"
 
 #include "app/window/form1.h"
+#include "app/window/pointer_readout.h"
 
 std::unique_ptr<input::LiveInput> WindowInput;
 
@@ -39,6 +40,13 @@ void ShowInputNote()
 {
     if (!WindowInput || !note)
         return;
-    if (const std::optional<std::string> text = WindowInput->TakeNote())
+    if (const std::optional<std::string> text = WindowInput->TakeNote()) {
         note->SetCaption(*text);
+        ArrangeBand();
+    }
+}
+
+TLabel* InputNoteLabel()
+{
+    return note;
 }

@@ -8,6 +8,7 @@
 #include "app/input/live_input.h"
 
 class TForm1;
+class TLabel;
 
 // Set by the program entry from --input; null: Run draws the program's own sweeps.
 extern std::unique_ptr<input::LiveInput> WindowInput;
@@ -18,3 +19,6 @@ void AddInputNote(TForm1& form);
 
 // Shows the input's note when it has changed since it was last shown.
 void ShowInputNote();
+
+// The note's label; null without an input.
+TLabel* InputNoteLabel();

@@ -1,6 +1,7 @@
 #include "bench/sweep/form_bench.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <ctime>
 
 #include "app/window/form1.h"
+#include "app/window/pointer_readout.h"
 #include "app/window/sweep_loop.h"
 #include "app/pace/sweep_rate.h"
 #include "platform/testing.h"
@@ -72,11 +74,23 @@ private:
 
 }  // namespace
 
-FormRunFigures RunFormForSeconds(double seconds, int sweepRate)
+FormRunFigures RunFormForSeconds(double seconds, int sweepRate, Pointer pointer)
 {
     FormRunFigures figures;
     const ShownForm form;
     if (!form.Shown())
+        return figures;
+
+    // The row of the settled signal, 1.0: bright, and changing while sweeps run.
+    QWidget* picture = vcl_testing::WidgetOf(*Form1->xmg);
+    const bool over = pointer == Pointer::OverPicture;
+    QCursor::setPos(over ? picture->mapToGlobal(QPoint(550, 99))
+                         : vcl_testing::WidgetOf(*Form1)->mapToGlobal(QPoint(-20, -20)));
+    QElapsedTimer settle;
+    settle.start();
+    while (PointerOnPicture().has_value() != over && settle.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (PointerOnPicture().has_value() != over)
         return figures;
 
     const test_support::PaintCounter paints(vcl_testing::WidgetOf(*Form1->xmg));

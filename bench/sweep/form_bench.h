@@ -10,10 +10,16 @@ struct FormRunFigures {
     long frames = 0;               // paints of the picture over the same span
 };
 
-// Starts the program's window (palette dialog cancelled), chooses the sweep
-// rate (0: unlimited), clicks Run, clicks Stop after the given time. Needs a
-// display (run under xvfb-run).
-FormRunFigures RunFormForSeconds(double seconds, int sweepRate = 0);
+// Where the window system's pointer stays while the window sweeps.
+enum class Pointer {
+    OffWindow,    // nothing under it to read out
+    OverPicture,  // on a row that the sweeps pass: the readout is renewed at every paint
+};
+
+// Starts the program's window (palette dialog cancelled), puts the pointer where
+// asked, chooses the sweep rate (0: unlimited), clicks Run, clicks Stop after
+// the given time. Needs a display (run under xvfb-run).
+FormRunFigures RunFormForSeconds(double seconds, int sweepRate = 0, Pointer pointer = Pointer::OffWindow);
 
 struct DrawPaceFigures {
     bool ran = false;

@@ -1,15 +1,17 @@
 // Sweeps per second: the sweep through the raster kit with batched deviates (a)
 // against the straightforward scalar sweep (s), measured side by side, (r) the
 // picture made without a window as --render makes it, and (b) the program's own
-// window sweeping on a display, with the frames it paints, and (p) paced at 100
+// window sweeping on a display, with the frames it paints (and (b') with the
+// pointer over the picture, its readout renewed), and (p) paced at 100
 // sweeps per second, with the CPU time that costs; the ratios are printed at the
 // end. (a) is also measured on every deviate path the processor runs (the scalar
 // one included, the figure for a processor without AVX2), and broken down by part,
 // timed inside the sweeps. The parts (deviates, fade, grid) are measured on their
 // own as well.
 //
-// Run: xvfb-run -a build/bench/sweep/sweep_bench   ((b), the program's window, needs the
-// display; without one only (a) and (s) are measured)
+// Run: xvfb-run -a -s -noreset build/bench/sweep/sweep_bench   ((b), the program's window, needs the
+// display; without one only (a) and (s) are measured. The window is opened several
+// times: a virtual display that resets when its last client goes may refuse the next.)
 
 #include <benchmark/benchmark.h>
 
@@ -405,16 +407,22 @@ int main(int argc, char** argv)
     }
     if (kit.cpu > 0.0) {
         // Best of three runs by CPU time, as (a) and (r) are bests of their repetitions:
-        // on a shared machine the least disturbed one.
+        // on a shared machine the least disturbed one. The runs with the pointer
+        // off the window (b) and over the picture (b') take turns.
         constexpr int kFormRuns = 3;
         FormRunFigures form;
+        FormRunFigures readout;
+        const auto keepBest = [](FormRunFigures& best, const FormRunFigures& next) {
+            if (next.ran && (!best.ran || static_cast<double>(next.sweeps) / next.cpuSeconds >
+                                              static_cast<double>(best.sweeps) / best.cpuSeconds))
+                best = next;
+        };
         for (int run = 0; run < kFormRuns; ++run) {
             const FormRunFigures next = RunFormForSeconds(3.0);
             if (!next.ran)
                 break;
-            if (!form.ran || static_cast<double>(next.sweeps) / next.cpuSeconds >
-                                 static_cast<double>(form.sweeps) / form.cpuSeconds)
-                form = next;
+            keepBest(form, next);
+            keepBest(readout, RunFormForSeconds(3.0, 0, Pointer::OverPicture));
         }
         if (!form.ran) {
             std::printf("\n(b) skipped: no display (run under xvfb-run)\n");
@@ -429,6 +437,20 @@ int main(int argc, char** argv)
                         static_cast<double>(form.frames) / form.wallSeconds);
             std::printf("(b)/(a) = %.2f by CPU time, %.2f by wall time   (goal >= 0.8)\n", cpuRate * kit.cpu,
                         wallRate * kit.wall);
+            if (readout.ran) {
+                const double readoutCpuRate = static_cast<double>(readout.sweeps) / readout.cpuSeconds;
+                const double readoutWallRate = static_cast<double>(readout.sweeps) / readout.wallSeconds;
+                std::printf("\n(b') the same with the pointer over the picture, its readout renewed at every "
+                            "paint, best of %d runs:\n    %8.0f sweeps/s of its thread's CPU time; %8.0f "
+                            "sweeps/s of wall time; %.1f frames painted/s\n",
+                            kFormRuns, readoutCpuRate, readoutWallRate,
+                            static_cast<double>(readout.frames) / readout.wallSeconds);
+                std::printf(
+                    "(b')/(a) = %.2f by CPU time, %.2f by wall time; (b')/(b) = %.2f by CPU time, %.2f "
+                    "by wall time   (goal: 1 within noise)\n",
+                    readoutCpuRate * kit.cpu, readoutWallRate * kit.wall, readoutCpuRate / cpuRate,
+                    readoutWallRate / wallRate);
+            }
         }
     }
 #endif

@@ -1,12 +1,20 @@
-// The component library: the form's canvas, repainting, handler exceptions.
+// The component library: the form's canvas, repainting, handler exceptions,
+// the image's pointer and paint events, context menus opened from code, hidden
+// controls, labels and accessible names.
 
+#include <QAccessible>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "support/gui_test.h"
 #include "platform/testing.h"
+#include "platform/popup_menu.h"
 #include "support/paint_counter.h"
 #include "ximage3/ximage3.h"
 
@@ -423,6 +431,156 @@ TEST_F(Platform, UnknownFieldInADescriptionThrowsReadError)
 {
     TBadForm* form = nullptr;
     EXPECT_THROW(Application->CreateForm(form), EReadError);
+}
+
+// OnPaint runs from the message loop, not inside the paint, and once for any
+// number of paints before it ran.
+TEST_F(Platform, OnPaintRunsAfterThePaintsOnceForAllOfThem)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    test_support::DeliverPendingEvents();
+    int notices = 0;
+    form->Image->OnPaint = [&](TObject* sender) {
+        EXPECT_EQ(sender, form->Image);
+        ++notices;
+    };
+    const test_support::PaintCounter paints(vcl_testing::WidgetOf(*form->Image));
+    for (int k = 0; k < 3; ++k)
+        form->Image->Update();
+    EXPECT_EQ(paints.count(), 3);
+    EXPECT_EQ(notices, 0) << "OnPaint ran inside a paint";
+    test_support::DeliverPendingEvents();
+    EXPECT_EQ(notices, 1);
+    form->Image->Update();
+    test_support::DeliverPendingEvents();
+    EXPECT_EQ(notices, 2);
+}
+
+// RequestRepaint, asked for over and over with the message pump between, paints
+// fewer times than it is asked, as drawing does; and it does paint.
+TEST_F(Platform, RequestedRepaintsArePacedAndHappen)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    test_support::DeliverPendingEvents();
+    const test_support::PaintCounter paints(vcl_testing::WidgetOf(*form->Image));
+    form->Image->RequestRepaint();
+    EXPECT_EQ(paints.count(), 0) << "painted at once";
+    ASSERT_TRUE(WaitFor("a paint after the request", [&] { return paints.count() > 0; }));
+    const long before = paints.count();
+    constexpr int kRequests = 2000;
+    for (int k = 0; k < kRequests; ++k) {
+        form->Image->RequestRepaint();
+        Application->ProcessMessages();
+    }
+    EXPECT_LT(paints.count() - before, kRequests / 2);
+}
+
+// The window system's pointer entering, moving over and leaving the image:
+// control pixels from its top-left corner, then the leave.
+TEST_F(Platform, PointerOverTheImageReachesItsHandlers)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    QWidget* image = vcl_testing::WidgetOf(*form->Image);
+    QCursor::setPos(vcl_testing::WidgetOf(*form)->mapToGlobal(QPoint(-20, -20)));
+    test_support::DeliverPendingEvents();
+    std::optional<std::pair<int, int>> at;
+    int leaves = 0;
+    form->Image->OnMouseMove = [&](TObject* sender, int x, int y) {
+        EXPECT_EQ(sender, form->Image);
+        at = std::make_pair(x, y);
+    };
+    form->Image->OnMouseLeave = [&](TObject*) { ++leaves; };
+    for (const auto& [x, y] : {std::pair{5, 7}, std::pair{0, 0}, std::pair{39, 29}}) {
+        QCursor::setPos(image->mapToGlobal(QPoint(x, y)));
+        EXPECT_TRUE(WaitFor("the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ")",
+                            [&] { return at == std::make_pair(x, y); }));
+    }
+    EXPECT_EQ(leaves, 0);
+    QCursor::setPos(image->mapToGlobal(QPoint(45, 12)));  // over the form, right of the image
+    EXPECT_TRUE(WaitFor("the pointer left the image", [&] { return leaves == 1; }));
+    EXPECT_EQ(at, std::make_pair(39, 29)) << "a move reported outside the image";
+}
+
+// A context menu opened from code opens where asked, as a right click there
+// would open it; a control without a menu opens none.
+TEST_F(Platform, PopupContextMenuOpensTheControlsMenuAtThePointGiven)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    ASSERT_TRUE(test_support::Activate(vcl_testing::WidgetOf(*form)));
+    PopupContextMenu(*form->Image, 20, 15);
+    test_support::DeliverPendingEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened for a control without one";
+
+    auto* menu = form->CreateOwned<TPopupMenu>();
+    menu->Items()->Add("First");
+    SetPopupMenu(*form->Image, menu);
+    PopupContextMenu(*form->Image, 20, 15);
+    QMenu* open = nullptr;
+    ASSERT_TRUE(WaitFor("the menu is open", [&] {
+        open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return open && open->isVisible();
+    }));
+    EXPECT_EQ(open->pos(), vcl_testing::WidgetOf(*form->Image)->mapToGlobal(QPoint(20, 15)));
+    ASSERT_EQ(open->actions().size(), 1);
+    EXPECT_EQ(open->actions()[0]->text(), QStringLiteral("First"));
+    open->close();
+}
+
+// A hidden control is not drawn, and what it covered is the window's again; a
+// label's text reaches as far as TextWidth says.
+TEST_F(Platform, HiddenControlsAreNotDrawnAndALabelsTextEndsAtItsWidth)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    auto* label = form->CreateOwned<TLabel>();
+    label->SetParent(form);
+    label->SetBounds(10, 60, 180, 20);
+    EXPECT_EQ(label->TextWidth(), 0);
+    label->SetCaption("Wide enough text");
+    EXPECT_TRUE(label->Visible());
+    const auto inkColumns = [&](const QImage& shown) {
+        int left = -1, right = -1;
+        for (int y = 60; y < 80; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (shown.pixel(x, y) != Face()) {
+                    left = left < 0 ? x : std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::make_pair(left, right);
+    };
+    const auto [left, right] = inkColumns(Shown(form));
+    EXPECT_GE(left, 10);
+    EXPECT_LE(right, 10 + label->TextWidth());
+    EXPECT_GT(right, 10 + label->TextWidth() - 8) << "the text ends well before its width";
+
+    label->SetVisible(false);
+    EXPECT_FALSE(label->Visible());
+    EXPECT_EQ(inkColumns(Shown(form)), std::make_pair(-1, -1));
+    form->Image->SetVisible(false);
+    EXPECT_FALSE(vcl_testing::WidgetOf(*form->Image)->isVisible());
+}
+
+// An accessible name stands before a caption; a description is reported as given.
+TEST_F(Platform, AccessibleNamesAndDescriptionsAreWhatAssistiveTechnologyReads)
+{
+    TTestForm* form = Make();
+    ShowExposed(form);
+    QAccessibleInterface* button =
+        QAccessible::queryAccessibleInterface(vcl_testing::WidgetOf(*form->Button));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Go"));
+    form->Button->SetAccessibleName("Go on");
+    form->Button->SetAccessibleDescription("Goes on \u00d7 2");
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Go on"));
+    EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("Goes on \u00d7 2"));
+    form->Image->SetAccessibleName("A picture");
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(vcl_testing::WidgetOf(*form->Image))->text(QAccessible::Name),
+        QStringLiteral("A picture"));
 }
 
 }  // namespace

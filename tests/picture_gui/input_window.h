@@ -109,8 +109,8 @@ protected:
 
     std::string Note() const
     {
-        const QLabel* label = vcl_testing::WidgetOf(*form_)->findChild<QLabel*>();
-        return label ? label->text().toStdString() : "(no note)";
+        const TLabel* label = InputNoteLabel();
+        return label ? vcl_testing::WidgetOf(*label)->property("text").toString().toStdString() : "(no note)";
     }
 
     // The bytes of `varnello --render` of `text` with the test's palette and

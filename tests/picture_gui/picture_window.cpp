@@ -1,6 +1,7 @@
 #include "picture_window.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/files/palette_option.h"
+#include "app/window/pointer_readout.h"
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
 #include "app/window/window_input.h"
@@ -117,6 +119,27 @@ void PictureWindowTest::Activate()
 {
     vcl_testing::WidgetOf(*form_)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(vcl_testing::WidgetOf(*form_)));
+}
+
+void PictureWindowTest::PointAt(int x, int y)
+{
+    const QPoint target = vcl_testing::WidgetOf(*form_->xmg)->mapToGlobal(QPoint(x, y));
+    // Moving the pointer to where it already is makes no event: come from beside it.
+    if (QCursor::pos() == target)
+        QCursor::setPos(target + QPoint(x > 0 ? -1 : 1, 0));
+    QCursor::setPos(target);
+    ASSERT_TRUE(WaitFor(
+        "the pointer is at (" + std::to_string(x) + ", " + std::to_string(y) + ") of the picture", [&] {
+            const std::optional<TPoint> at = PointerOnPicture();
+            return at && at->x == x && at->y == y;
+        }));
+}
+
+void PictureWindowTest::PointAway()
+{
+    PointAt(5, 5);
+    QCursor::setPos(vcl_testing::WidgetOf(*form_)->mapToGlobal(QPoint(-20, -20)));
+    ASSERT_TRUE(WaitFor("the pointer has left the picture", [] { return !PointerOnPicture(); }));
 }
 
 QImage PictureWindowTest::Shown() const

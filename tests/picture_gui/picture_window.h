@@ -73,6 +73,14 @@ protected:
     // Keys go to the active window; without a window manager nothing makes our
     // window active again after a dialog closed.
     void Activate();
+    // The window system's own pointer (not an event made up inside the toolkit)
+    // to pixel (x, y) of the picture, from its top-left corner; returns once the
+    // picture has had it there.
+    void PointAt(int x, int y);
+    // The window system's pointer off the window; returns once the picture has
+    // seen it leave (after an entry: the toolkit's idea of where the pointer is
+    // may come from made-up events of a test).
+    void PointAway();
     // What the image control shows.
     QImage Shown() const;
     void PressCtrl(Qt::Key key);
