@@ -130,7 +130,9 @@ void RestoreRows(raster::RowTable rows, const SweepBlocks& blocks)
     }
 }
 
-// Every grid pixel written, none read: after a fade, which has lowered them all.
+// Every grid pixel written, none read: the picture DrawSweepGrid leaves, at
+// the cost of the writes alone (a fade has lowered every grid pixel, so there
+// is nothing to gain from reading them first).
 void WriteWholeGrid(raster::RowTable rows)
 {
     for (const std::int32_t r : GridRows())
@@ -164,13 +166,10 @@ bool GridKeeper::KnowsWhole(raster::RowTable rows) const
 
 void GridKeeper::Restore(raster::RowTable rows, const SweepBlocks& blocks, bool faded)
 {
-    if (!KnowsWhole(rows)) {
-        DrawSweepGrid(rows);
-        Drawn(rows);
-        return;
-    }
-    if (faded) {
+    // A fade has lowered every grid pixel, corners included.
+    if (faded || !KnowsWhole(rows)) {
         WriteWholeGrid(rows);
+        Drawn(rows);
         return;
     }
     RestoreColumns(rows, blocks);
