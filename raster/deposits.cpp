@@ -78,7 +78,8 @@ static_assert(kMostRowsApart + 1 < 256);
 // operand of the plain intrinsics.)
 __attribute__((target("avx512f,avx512bw"))) std::int32_t ReduceMin(__m512i v)
 {
-    __m256i m = _mm256_min_epi32(_mm512_maskz_extracti64x4_epi64(0xFF, v, 0), _mm512_maskz_extracti64x4_epi64(0xFF, v, 1));
+    __m256i m = _mm256_min_epi32(_mm512_maskz_extracti64x4_epi64(0xFF, v, 0),
+                                 _mm512_maskz_extracti64x4_epi64(0xFF, v, 1));
     __m128i h = _mm_min_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
     h = _mm_min_epi32(h, _mm_shuffle_epi32(h, 0x4E));
     h = _mm_min_epi32(h, _mm_shuffle_epi32(h, 0xB1));
@@ -87,7 +88,8 @@ __attribute__((target("avx512f,avx512bw"))) std::int32_t ReduceMin(__m512i v)
 
 __attribute__((target("avx512f,avx512bw"))) std::int32_t ReduceMax(__m512i v)
 {
-    __m256i m = _mm256_max_epi32(_mm512_maskz_extracti64x4_epi64(0xFF, v, 0), _mm512_maskz_extracti64x4_epi64(0xFF, v, 1));
+    __m256i m = _mm256_max_epi32(_mm512_maskz_extracti64x4_epi64(0xFF, v, 0),
+                                 _mm512_maskz_extracti64x4_epi64(0xFF, v, 1));
     __m128i h = _mm_max_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
     h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0x4E));
     h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0xB1));
@@ -101,9 +103,10 @@ __attribute__((target("avx512f,avx512bw"))) std::int32_t ReduceMax(__m512i v)
 // touch no other pixel. Returns false, having changed nothing, when the rows
 // span more than kMostRowsApart. Cost: the rows spanned, a dozen vector
 // operations each.
-__attribute__((target("avx512f,avx512bw"))) bool AddDotsByRows(RowTable rows, std::span<const std::int32_t> ys,
-                                                              std::int32_t x, std::uint8_t v,
-                                                              std::ptrdiff_t stride)
+__attribute__((target("avx512f,avx512bw"))) bool AddDotsByRows(RowTable rows,
+                                                               std::span<const std::int32_t> ys,
+                                                               std::int32_t x, std::uint8_t v,
+                                                               std::ptrdiff_t stride)
 {
     const std::size_t n = ys.size();
     assert(n >= 1 && n <= kGroupBlocks);
@@ -117,12 +120,10 @@ __attribute__((target("avx512f,avx512bw"))) bool AddDotsByRows(RowTable rows, st
         const auto lanes = static_cast<__mmask16>((1u << count) - 1u);
         row[g] = _mm512_mask_loadu_epi32(first, lanes, ys.data() + (from < n ? from : 0));
     }
-    const std::int32_t lowest =
-        ReduceMin(_mm512_maskz_min_epi32(kAll, _mm512_maskz_min_epi32(kAll, row[0], row[1]),
-                                         _mm512_maskz_min_epi32(kAll, row[2], row[3])));
-    const std::int32_t highest =
-        ReduceMax(_mm512_maskz_max_epi32(kAll, _mm512_maskz_max_epi32(kAll, row[0], row[1]),
-                                         _mm512_maskz_max_epi32(kAll, row[2], row[3])));
+    const std::int32_t lowest = ReduceMin(_mm512_maskz_min_epi32(
+        kAll, _mm512_maskz_min_epi32(kAll, row[0], row[1]), _mm512_maskz_min_epi32(kAll, row[2], row[3])));
+    const std::int32_t highest = ReduceMax(_mm512_maskz_max_epi32(
+        kAll, _mm512_maskz_max_epi32(kAll, row[0], row[1]), _mm512_maskz_max_epi32(kAll, row[2], row[3])));
     if (highest - lowest > kMostRowsApart)
         return false;
     // Each block's row above the lowest, one byte per lane.
@@ -131,8 +132,7 @@ __attribute__((target("avx512f,avx512bw"))) bool AddDotsByRows(RowTable rows, st
     for (std::size_t g = 0; g < 4; ++g)
         bytes[g] = _mm512_maskz_cvtepi32_epi8(kAll, _mm512_sub_epi32(row[g], low));
     const __m512i above = _mm512_maskz_inserti64x4(
-        0xFF,
-        _mm512_castsi256_si512(_mm256_inserti128_si256(_mm256_castsi128_si256(bytes[0]), bytes[1], 1)),
+        0xFF, _mm512_castsi256_si512(_mm256_inserti128_si256(_mm256_castsi128_si256(bytes[0]), bytes[1], 1)),
         _mm256_inserti128_si256(_mm256_castsi128_si256(bytes[2]), bytes[3], 1), 1);
     const __mmask64 blocks = _cvtu64_mask64((std::uint64_t{1} << n) - 1u);
     const __m512i added = _mm512_set1_epi8(static_cast<char>(v));

@@ -21,7 +21,8 @@ constexpr auto kColour = static_cast<std::uint8_t>(kGridColour);
 // Where DrawSweepGrid puts its lines.
 const std::vector<std::int32_t>& GridRows()
 {
-    static const std::vector<std::int32_t> rows = raster::GridLinePositions(kPictureHeight, kGridHorizontalLines);
+    static const std::vector<std::int32_t> rows =
+        raster::GridLinePositions(kPictureHeight, kGridHorizontalLines);
     return rows;
 }
 

@@ -155,7 +155,8 @@ TEST(DrawGrid, ApplicationGridPositions)
     ExpectExactly(pic, Grid(600, 400, rowsDrawn, columnsDrawn), 1);
     EXPECT_EQ(pic.at(300, 10), kFill) << "column 300 lies just past the accumulated 299.49997";
     EXPECT_EQ(pic.at(299, 10), 1);
-    EXPECT_EQ(raster::GridLinePositions(400, 9), std::vector<std::int32_t>(rowsDrawn.begin(), rowsDrawn.end()));
+    EXPECT_EQ(raster::GridLinePositions(400, 9),
+              std::vector<std::int32_t>(rowsDrawn.begin(), rowsDrawn.end()));
     EXPECT_EQ(raster::GridLinePositions(600, 15),
               std::vector<std::int32_t>(columnsDrawn.begin(), columnsDrawn.end()));
 }

@@ -219,8 +219,8 @@ std::vector<BuiltSweep> BuiltSweeps()
         InputRows rows = NothingDrawn();
         rows[static_cast<std::size_t>(column)] = row;
         allCorners[static_cast<std::size_t>(column)] = row;
-        sweeps.push_back({"corner block at column " + std::to_string(column) + ", row " + std::to_string(row),
-                          rows});
+        sweeps.push_back(
+            {"corner block at column " + std::to_string(column) + ", row " + std::to_string(row), rows});
     }
     sweeps.push_back({"the four corner blocks", allCorners});
     sweeps.push_back({"nothing drawn", NothingDrawn()});
@@ -272,8 +272,8 @@ TEST(GridKeeperTest, InputSweepsOnEveryGridLineAndCornerMatchTheWholeGrid)
             pictures.OwnSweep(plotter, forWhole, forKept, fade());
             ++sweeps;
             difference = pictures.Difference();
-            ASSERT_TRUE(difference.empty()) << "round " << round << ", own sweep after " << b.name << ": "
-                                            << difference;
+            ASSERT_TRUE(difference.empty())
+                << "round " << round << ", own sweep after " << b.name << ": " << difference;
         }
         if (round % 3 == 0)
             pictures.FadeOut();
