@@ -15,6 +15,7 @@
 
 #include "app/command_line/command_line.h"
 #include "app/command_line/display_check.h"
+#include "app/command_line/display_connection.h"
 #include "app/window/form1.h"
 #include "app/files/palette_option.h"
 #include "app/render/render_command.h"
@@ -61,9 +62,11 @@ int main(int argc, char** argv)
         CommandLinePalette = FullPalettePath(*line.palette);
     }
     SweepRate = line.rate;
-    if (!DisplayAvailable(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                          std::getenv("QT_QPA_PLATFORM"))) {
-        std::cerr << kNoDisplayMessage << '\n';
+    // Held until the toolkit has connected as well (see ConnectX).
+    DisplayConnections displays;
+    if (const std::optional<std::string> problem =
+            DisplayProblem(CurrentDisplayEnvironment(), displays.Connectors())) {
+        std::cerr << *problem << '\n';
         return 1;
     }
 
