@@ -16,6 +16,7 @@
 #include "app/sweep/step_signal.h"
 #include "app/sweep/sweep.h"
 #include "support/distinct_palette.h"
+#include "support/failing_fsync.h"
 #include "support/folder_listing.h"
 #include "support/process.h"
 #include "support/swept_picture.h"
@@ -365,23 +366,62 @@ const RenderFailure kRenderFailures[] = {
          options.fileSizeLimit = 2048;  // a picture takes some kilobytes
          return Usual(dir / "out.png");
      }},
+    {"DataCannotBeFlushedToTheDisk", "Input/output error",
+     [](const fs::path& dir, process::Options& options) {
+         test_support::FailEveryFsync(options, VARNELLO_FSYNC_FAILS);
+         return Usual(dir / "out.png");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderFailureTest, ::testing::ValuesIn(kRenderFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file that was there stays as it was when the new picture cannot be written.
+// A file that was there stays as it was when the new picture cannot be written:
+// the disk is full, or the data cannot be flushed to it.
 TEST_F(ProgramTest, RenderThatFailsLeavesAnEarlierFileAsItWas)
 {
-    WriteBytes(dir_ / "out.png", {'k', 'e', 'e', 'p'});
-    process::Options options;
-    options.fileSizeLimit = 2048;
-    std::vector<std::string> arguments = Usual(dir_ / "out.png");
-    arguments.insert(arguments.begin(), "--render");
-    const process::Result result = Varnello(arguments, options);
-    EXPECT_EQ(result.exitStatus, 2) << result.err;
-    EXPECT_EQ(ReadBytes(dir_ / "out.png"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
-    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"out.png"});
+    process::Options full;
+    full.fileSizeLimit = 2048;
+    process::Options unflushed;
+    test_support::FailEveryFsync(unflushed, VARNELLO_FSYNC_FAILS);
+    for (const auto& [name, options] : {std::pair{"disk full", full}, std::pair{"no flush", unflushed}}) {
+        SCOPED_TRACE(name);
+        WriteBytes(dir_ / "out.png", {'k', 'e', 'e', 'p'});
+        std::vector<std::string> arguments = Usual(dir_ / "out.png");
+        arguments.insert(arguments.begin(), "--render");
+        const process::Result result = Varnello(arguments, options);
+        EXPECT_EQ(result.exitStatus, 2) << result.err;
+        EXPECT_EQ(ReadBytes(dir_ / "out.png"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+        EXPECT_EQ(Listing(dir_), std::vector<std::string>{"out.png"});
+    }
 }
+
+// An output that cannot be written fails before any sweep is drawn: asked for
+// 2^31 - 1 sweeps, hours of drawing, the program still answers at once. A
+// program that drew first would run into the time limit and be killed.
+class RenderOutputFailureTest : public ProgramTest, public ::testing::WithParamInterface<RenderFailure> {};
+
+TEST_P(RenderOutputFailureTest, FailsBeforeDrawing)
+{
+    process::Options options;
+    std::vector<std::string> line = GetParam().prepare(dir_, options);
+    line.insert(line.begin(), "--render");
+    line[std::find(line.begin(), line.end(), "--sweeps") - line.begin() + 1] = "2147483647";
+    const process::Result result = Varnello(line, options);
+    ASSERT_TRUE(result.finished) << "still drawing after two minutes: the output was not tried first";
+    ExpectUsageError(result, GetParam().says);
+}
+
+// The cases of an output that cannot even be opened.
+std::vector<RenderFailure> OutputFailures()
+{
+    std::vector<RenderFailure> cases;
+    std::copy_if(std::begin(kRenderFailures), std::end(kRenderFailures), std::back_inserter(cases),
+                 [](const RenderFailure& c) { return std::string_view(c.name).starts_with("Output"); });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderOutputFailureTest, ::testing::ValuesIn(OutputFailures()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
