@@ -258,6 +258,57 @@ TEST_F(ProgramTest, RenderGivesTheSameBytesOnEveryRun)
     EXPECT_EQ(files[2], files[0]);
 }
 
+struct PngChunk {
+    std::string type;
+    std::vector<std::uint8_t> data;
+};
+
+// A PNG file's chunks in order; empty when the file is not a PNG or is cut short.
+std::vector<PngChunk> PngChunks(const std::vector<std::uint8_t>& file)
+{
+    const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < signature.size() || !std::equal(signature.begin(), signature.end(), file.begin()))
+        return {};
+    std::vector<PngChunk> chunks;
+    for (std::size_t at = signature.size(); at < file.size();) {
+        if (file.size() - at < 12)
+            return {};
+        const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
+                                   std::size_t{file[at + 2]} << 8 | file[at + 3];
+        if (file.size() - at - 12 < length)
+            return {};
+        chunks.push_back(
+            {std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                         file.begin() + static_cast<std::ptrdiff_t>(at + 8)),
+             std::vector<std::uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                                       file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length))});
+        at += 12 + length;  // length, type, data, CRC
+    }
+    return chunks;
+}
+
+// Part of the same bytes everywhere: the picture says it has 96 pixels per inch
+// (3780 per metre, in both directions) whatever screen it was made on, and
+// carries nothing else but its pixels.
+TEST_F(ProgramTest, RenderMarksThePictureAs96PixelsPerInchAndCarriesNoOtherMetadata)
+{
+    const process::Result result = Varnello(
+        {"--render", (dir_ / "out.png").string(), "--sweeps", "100", "--palette", VARNELLO_BUILD_PALETTE});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<PngChunk> chunks = PngChunks(ReadBytes(dir_ / "out.png"));
+    ASSERT_FALSE(chunks.empty()) << "not a PNG file";
+    std::vector<std::string> types;
+    for (const PngChunk& chunk : chunks)
+        if (types.empty() || chunk.type != "IDAT" || types.back() != "IDAT")
+            types.push_back(chunk.type);
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "pHYs", "IDAT", "IEND"}));
+    for (const PngChunk& chunk : chunks)
+        if (chunk.type == "pHYs") {
+            // Pixels per unit across, pixels per unit down, unit 1: the metre.
+            EXPECT_EQ(chunk.data, (std::vector<std::uint8_t>{0, 0, 0x0E, 0xC4, 0, 0, 0x0E, 0xC4, 1}));
+        }
+}
+
 // In the build tree the program finds the build's palettes folder, as the
 // installed program finds the installed one (the install test checks that).
 TEST_F(ProgramTest, RenderWithoutPaletteUsesTheShippedVpdpPal)
