@@ -27,7 +27,7 @@ constexpr std::uint32_t kSpace = 0x0020;
 struct Ending {
     bool ended = false;
     int status = -1;  // the exit status, -1 when a signal ended it
-    QString err;      // standard error
+    std::string err;  // standard error
 };
 
 class DisplayTest : public ::testing::Test {
@@ -58,7 +58,7 @@ protected:
         ending.ended = program_->Process().waitForFinished(static_cast<int>(test_support::kPatience.count()));
         if (ending.ended && program_->Process().exitStatus() == QProcess::NormalExit)
             ending.status = program_->Process().exitCode();
-        ending.err = QString::fromLocal8Bit(program_->Process().readAllStandardError());
+        ending.err = program_->Process().readAllStandardError().toStdString();
         return ending;
     }
 
@@ -89,11 +89,12 @@ TEST_F(DisplayTest, AnXServerThatRefusesThisUserIsNamedWithItsReason)
     Start(environment);
     const Ending ending = WaitForEnd();
     ASSERT_TRUE(ending.ended);
-    EXPECT_EQ(ending.status, 1) << ending.err.toStdString();
+    EXPECT_EQ(ending.status, 1) << ending.err;
     EXPECT_EQ(ending.err, QStringLiteral("varnello: cannot connect to the X display '%1' (Authorization "
                                          "required, but no authorization protocol specified); to run on a "
                                          "virtual one: xvfb-run -a varnello\n")
-                              .arg(server.Display()));
+                              .arg(server.Display())
+                              .toStdString());
 }
 
 // Wayland chosen by the user: an X display that answers does not count.
@@ -109,11 +110,12 @@ TEST_F(DisplayTest, AChosenWaylandPlatformIsNotReplacedByAnXDisplayThatAnswers)
         Start(environment);
         const Ending ending = WaitForEnd();
         ASSERT_TRUE(ending.ended);
-        EXPECT_EQ(ending.status, 1) << ending.err.toStdString();
+        EXPECT_EQ(ending.status, 1) << ending.err;
         EXPECT_EQ(ending.err, QStringLiteral("varnello: the platform that QT_QPA_PLATFORM=%1 chooses cannot "
                                              "start: cannot connect to the Wayland display 'wayland-77' "
                                              "(%2/wayland-77: No such file or directory)\n")
-                                  .arg(platform, runtime_.path()));
+                                  .arg(platform, runtime_.path())
+                                  .toStdString());
     }
 }
 
@@ -137,7 +139,7 @@ TEST_F(DisplayTest, AnXDisplayThatAnswersOpensTheWindowWhereTheWaylandOneIsNotTh
     ASSERT_TRUE(x.RequestClose(window));
     const Ending ending = WaitForEnd();
     ASSERT_TRUE(ending.ended);
-    EXPECT_EQ(ending.status, 0) << ending.err.toStdString();
+    EXPECT_EQ(ending.status, 0) << ending.err;
 }
 
 // The X server goes away while sweeps run (it ends, as when its session ends or
@@ -179,9 +181,8 @@ TEST_F(DisplayTest, LosingTheXServerWhileSweepsRunEndsWithStatusOneAndOneLine)
 
     const Ending ending = WaitForEnd();
     ASSERT_TRUE(ending.ended) << "still running without its X server";
-    EXPECT_EQ(ending.status, 1) << ending.err.toStdString();
-    const QString line = QStringLiteral("varnello: lost the connection to the X display '%1'\n").arg(display);
-    EXPECT_EQ(ending.err, line);
+    EXPECT_EQ(ending.status, 1) << ending.err;
+    EXPECT_EQ(ending.err, "varnello: lost the connection to the X display '" + display.toStdString() + "'\n");
 }
 
 }  // namespace
