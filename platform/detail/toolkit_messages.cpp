@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -15,11 +16,12 @@ std::string programName;
 
 void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // The xcb platform's words, printed just before it calls exit(1).
+    // The xcb platform's words, printed just before it calls exit(1) from inside
+    // its event processing.
     if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"))) {
         std::fprintf(stderr, "%s: lost the connection to the X display '%s'\n", programName.c_str(),
                      qgetenv("DISPLAY").constData());
-        return;
+        std::_Exit(1);
     }
     if (passOn)
         passOn(type, context, message);
