@@ -28,6 +28,11 @@ struct Case {
     std::optional<std::string> line;
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DisplayProblemTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DisplayProblemTest, TriesTheDisplaysInTheToolkitsOrderAndNamesThoseThatFailed)
