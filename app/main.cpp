@@ -19,6 +19,7 @@
 
 #include "app/command_line/command_line.h"
 #include "app/command_line/display_check.h"
+#include "app/command_line/display_connection.h"
 #include "app/window/form1.h"
 #include "app/window/window_input.h"
 #include "app/files/palette_option.h"
@@ -80,9 +81,11 @@ int main(int argc, char** argv)
         WindowInput = std::make_unique<input::LiveInput>(std::move(file), line.input->format,
                                                          line.input->samples, line.input->range, std::cerr);
     }
-    if (!DisplayAvailable(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                          std::getenv("QT_QPA_PLATFORM"))) {
-        std::cerr << kNoDisplayMessage << '\n';
+    // Held until the toolkit has connected as well (see ConnectX).
+    DisplayConnections displays;
+    if (const std::optional<std::string> problem =
+            DisplayProblem(CurrentDisplayEnvironment(), displays.Connectors())) {
+        std::cerr << *problem << '\n';
         return 1;
     }
 

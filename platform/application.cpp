@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/detail/control_widget.h"
+#include "platform/detail/toolkit_messages.h"
 #include "platform/detail/toolkit_types.h"
 #include "platform/application.h"
 
@@ -37,6 +38,7 @@ void TApplication::Initialize()
 {
     if (toolkit_->app || QApplication::instance())
         return;
+    vcl_detail::FilterToolkitMessages(toolkit_->name);
     toolkit_->app = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
     // Closing the main form ends the loop through Terminate, nothing else.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -23,14 +23,15 @@ root=$PWD
 quick=0
 if [ "${1:-}" = "--quick" ]; then quick=1; fi
 
-# Counts and time limits. The fuzzers stop at whichever limit comes first.
+# Counts and time limits. The fuzzers stop at whichever limit comes first; they
+# run one after another beside the GUI steps, three targets in eight minutes.
 if [ $quick -eq 1 ]; then
   FUZZ_RUNS=20000;   FUZZ_SECONDS=20
   SOAK_SWEEPS=20000; SOAK_BATCHES=4
   PRESSES=500;       ALTERNATIONS=200; CLOSES=10
   INPUT_SOAK_SWEEPS=20000
 else
-  FUZZ_RUNS=10000000; FUZZ_SECONDS=240
+  FUZZ_RUNS=10000000; FUZZ_SECONDS=160
   SOAK_SWEEPS=1000000; SOAK_BATCHES=20
   PRESSES=10000;     ALTERNATIONS=10000; CLOSES=100
   INPUT_SOAK_SWEEPS=1000000

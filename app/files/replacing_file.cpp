@@ -26,7 +26,11 @@ std::string TemporaryName(const std::string& path, std::mt19937_64& random)
 
 ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path))
 {
-    if (path_.empty() || std::filesystem::path(path_).filename().empty()) {
+    // A folder of that name would fail only at the rename, after all the work
+    // that made the bytes; a symbolic link is replaced like a file.
+    std::error_code ignored;
+    if (path_.empty() || std::filesystem::path(path_).filename().empty() ||
+        std::filesystem::is_directory(std::filesystem::symlink_status(path_, ignored))) {
         Fail(EISDIR);
         return;
     }

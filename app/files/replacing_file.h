@@ -13,7 +13,8 @@
 class ReplacingFile {
 public:
     // Creates the temporary file, ".NAME.XXXXXX" in the target's folder, with
-    // the permissions a new file gets there. Error() tells whether it worked.
+    // the permissions a new file gets there. Error() tells whether it worked; a
+    // target that is a folder fails here already ("Is a directory").
     explicit ReplacingFile(std::string path);
     ~ReplacingFile();  // removes the temporary file unless Commit() succeeded
     ReplacingFile(const ReplacingFile&) = delete;

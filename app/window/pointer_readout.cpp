@@ -1,14 +1,12 @@
 #include "app/window/pointer_readout.h"
 
+#include "app/window/band.h"
 #include "app/window/form1.h"
 #include "app/window/readout_text.h"
 #include "app/window/window_input.h"
 
 namespace {
 
-// The line's row in the free band above the picture (rows 0 .. 39), as the note's.
-constexpr int kLineTop = 12;
-constexpr int kLineHeight = 20;
 // Between the end of the note's text and the line.
 constexpr int kGap = 24;
 
@@ -82,7 +80,7 @@ public:
             else
                 noteShown = false;
         }
-        SetBounds(left, kLineTop, bandRight - left, kLineHeight);
+        SetBounds(left, kBandLineTop, bandRight - left, kBandLineHeight);
         if (note)
             note->SetVisible(noteShown);
         SetVisible(true);
@@ -99,7 +97,7 @@ void AddPointerReadout(TForm1& form)
 {
     auto* label = form.CreateOwned<ReadoutLabel>(form);
     label->SetParent(&form);
-    label->SetBounds(form.xmg->Left(), kLineTop, form.xmg->Width(), kLineHeight);
+    label->SetBounds(form.xmg->Left(), kBandLineTop, form.xmg->Width(), kBandLineHeight);
     label->SetVisible(false);
     form.xmg->OnMouseMove = [](TObject*, int x, int y) {
         if (readout)

@@ -1,17 +1,12 @@
 #include "app/window/window_input.h"
 
+#include "app/window/band.h"
 #include "app/window/form1.h"
 #include "app/window/pointer_readout.h"
 
 std::unique_ptr<input::LiveInput> WindowInput;
 
 namespace {
-
-// Across the picture's width, in the free band above it (rows 0 .. 39).
-constexpr int kNoteLeft = 60;
-constexpr int kNoteTop = 12;
-constexpr int kNoteWidth = 600;
-constexpr int kNoteHeight = 20;
 
 // The note's line, while the window that holds it lives.
 class NoteLabel;
@@ -33,7 +28,7 @@ void AddInputNote(TForm1& form)
 {
     auto* label = form.CreateOwned<NoteLabel>();
     label->SetParent(&form);
-    label->SetBounds(kNoteLeft, kNoteTop, kNoteWidth, kNoteHeight);
+    label->SetBounds(form.xmg->Left(), kBandLineTop, form.xmg->Width(), kBandLineHeight);
 }
 
 void ShowInputNote()

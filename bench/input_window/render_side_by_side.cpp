@@ -72,7 +72,8 @@ std::optional<std::string> RenderOnce(const TempSweepFile* input, std::int64_t s
             if (!file.Error().empty())
                 return "cannot read " + input->Path() + ": " + file.Error();
             input::SweepStream stream(file, input::Format::F32, TempSweepFile::kSamples);
-            if (auto problem = DrawInputSweeps(rows, stream, input::kDefaultRange, 0, sweep::kRunFade, &progress))
+            if (auto problem =
+                    DrawInputSweeps(rows, stream, input::kDefaultRange, 0, sweep::kRunFade, &progress))
                 return problem;
         } else {
             DrawOwnSweeps(rows, static_cast<std::int32_t>(sweeps), sweep::kRunFade, &progress);

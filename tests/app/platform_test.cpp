@@ -493,10 +493,11 @@ TEST_F(Platform, PointerOverTheImageReachesItsHandlers)
         at = std::make_pair(x, y);
     };
     form->Image->OnMouseLeave = [&](TObject*) { ++leaves; };
-    for (const auto& [x, y] : {std::pair{5, 7}, std::pair{0, 0}, std::pair{39, 29}}) {
-        QCursor::setPos(image->mapToGlobal(QPoint(x, y)));
-        EXPECT_TRUE(WaitFor("the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ")",
-                            [&] { return at == std::make_pair(x, y); }));
+    for (const std::pair<int, int>& point : {std::pair{5, 7}, std::pair{0, 0}, std::pair{39, 29}}) {
+        QCursor::setPos(image->mapToGlobal(QPoint(point.first, point.second)));
+        EXPECT_TRUE(WaitFor("the pointer at (" + std::to_string(point.first) + ", " +
+                                std::to_string(point.second) + ")",
+                            [&] { return at == point; }));
     }
     EXPECT_EQ(leaves, 0);
     QCursor::setPos(image->mapToGlobal(QPoint(45, 12)));  // over the form, right of the image

@@ -22,6 +22,7 @@
 #include "app/sweep/sweep.h"
 #include "support/case_name.h"
 #include "support/distinct_palette.h"
+#include "support/failing_fsync.h"
 #include "support/folder_listing.h"
 #include "support/grid.h"
 #include "support/process.h"
@@ -174,35 +175,35 @@ TEST_P(UsageErrorTest, IsOneLineOnStandardErrorWithStatusTwo)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, UsageErrorTest,
-    ::testing::Values(UsageCase{"UnknownOption", {"--colour"}, "unknown option '--colour'"},
-                      UsageCase{"StrayArgument", {"vpdp.pal"}, "unexpected argument 'vpdp.pal'"},
-                      UsageCase{"BadRate", {"--rate", "fast"}, "--rate"},
-                      UsageCase{"RenderWithoutSweeps", {"--render", "x.png"}, "--sweeps"},
-                      UsageCase{"SweepsNotANumber", {"--render", "x.png", "--sweeps", "abc"}, "not 'abc'"},
-                      UsageCase{"SweepsZero", {"--render", "x.png", "--sweeps", "0"}, "not '0'"},
-                      UsageCase{"WindowPaletteMissing", {"--palette", "/nonexistent/p.pal"}, "No such file"},
-                      UsageCase{"WindowInputMissing", {"--input", "/nonexistent/sweeps.csv"}, "No such file"},
-                      UsageCase{"RenderInputMissing",
-                                {"--render", "x.png", "--input", "/nonexistent/sweeps.csv"},
-                                "No such file"},
-                      UsageCase{"InputIsAFolder", {"--input", "/tmp"}, "Is a directory"},
-                      UsageCase{"F32WithoutSamples", {"--input", "-", "--format", "f32"}, "--samples"},
-                      UsageCase{"UnknownFormat", {"--input", "-", "--format", "xml"}, "not 'xml'"},
-                      UsageCase{
-                          "SamplesZero", {"--input", "-", "--format", "f32", "--samples", "0"}, "not '0'"},
-                      UsageCase{"SamplesBeyondTheLimit",
-                                {"--input", "-", "--format", "f32", "--samples", "1000001"},
-                                "not '1000001'"},
-                      UsageCase{"EmptyRange", {"--input", "-", "--range", "1:1"}, "not '1:1'"},
-                      UsageCase{"RangeUpsideDown", {"--input", "-", "--range", "2:-2"}, "not '2:-2'"},
-                      UsageCase{"RangeNotNumbers", {"--input", "-", "--range", "a:b"}, "not 'a:b'"},
-                      UsageCase{"RangeInfinite", {"--input", "-", "--range", "0:inf"}, "not '0:inf'"},
-                      UsageCase{"RangeWithoutInput", {"--range", "0:1"}, "--input"},
-                      UsageCase{"PersistenceNotOffered", {"--persistence", "100"}, "not '100'"},
-                      UsageCase{"PersistenceWithoutValue", {"--persistence"}, "'--persistence' needs a value"},
-                      UsageCase{"RenderPersistenceWord",
-                                {"--render", "x.png", "--sweeps", "5", "--persistence", "forever"},
-                                "not 'forever'"}),
+    ::testing::Values(
+        UsageCase{"UnknownOption", {"--colour"}, "unknown option '--colour'"},
+        UsageCase{"StrayArgument", {"vpdp.pal"}, "unexpected argument 'vpdp.pal'"},
+        UsageCase{"BadRate", {"--rate", "fast"}, "--rate"},
+        UsageCase{"RenderWithoutSweeps", {"--render", "x.png"}, "--sweeps"},
+        UsageCase{"SweepsNotANumber", {"--render", "x.png", "--sweeps", "abc"}, "not 'abc'"},
+        UsageCase{"SweepsZero", {"--render", "x.png", "--sweeps", "0"}, "not '0'"},
+        UsageCase{"WindowPaletteMissing", {"--palette", "/nonexistent/p.pal"}, "No such file"},
+        UsageCase{"WindowInputMissing", {"--input", "/nonexistent/sweeps.csv"}, "No such file"},
+        UsageCase{"RenderInputMissing",
+                  {"--render", "x.png", "--input", "/nonexistent/sweeps.csv"},
+                  "No such file"},
+        UsageCase{"InputIsAFolder", {"--input", "/tmp"}, "Is a directory"},
+        UsageCase{"F32WithoutSamples", {"--input", "-", "--format", "f32"}, "--samples"},
+        UsageCase{"UnknownFormat", {"--input", "-", "--format", "xml"}, "not 'xml'"},
+        UsageCase{"SamplesZero", {"--input", "-", "--format", "f32", "--samples", "0"}, "not '0'"},
+        UsageCase{"SamplesBeyondTheLimit",
+                  {"--input", "-", "--format", "f32", "--samples", "1000001"},
+                  "not '1000001'"},
+        UsageCase{"EmptyRange", {"--input", "-", "--range", "1:1"}, "not '1:1'"},
+        UsageCase{"RangeUpsideDown", {"--input", "-", "--range", "2:-2"}, "not '2:-2'"},
+        UsageCase{"RangeNotNumbers", {"--input", "-", "--range", "a:b"}, "not 'a:b'"},
+        UsageCase{"RangeInfinite", {"--input", "-", "--range", "0:inf"}, "not '0:inf'"},
+        UsageCase{"RangeWithoutInput", {"--range", "0:1"}, "--input"},
+        UsageCase{"PersistenceNotOffered", {"--persistence", "100"}, "not '100'"},
+        UsageCase{"PersistenceWithoutValue", {"--persistence"}, "'--persistence' needs a value"},
+        UsageCase{"RenderPersistenceWord",
+                  {"--render", "x.png", "--sweeps", "5", "--persistence", "forever"},
+                  "not 'forever'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, WithoutADisplayTheWindowSaysSoInOneLineAndEndsWithStatusOne)
@@ -285,6 +286,57 @@ TEST_F(ProgramTest, RenderGivesTheSameBytesOnEveryRun)
     ASSERT_GT(files[0].size(), 100u);
     EXPECT_EQ(files[1], files[0]);
     EXPECT_EQ(files[2], files[0]);
+}
+
+struct PngChunk {
+    std::string type;
+    std::vector<std::uint8_t> data;
+};
+
+// A PNG file's chunks in order; empty when the file is not a PNG or is cut short.
+std::vector<PngChunk> PngChunks(const std::vector<std::uint8_t>& file)
+{
+    const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < signature.size() || !std::equal(signature.begin(), signature.end(), file.begin()))
+        return {};
+    std::vector<PngChunk> chunks;
+    for (std::size_t at = signature.size(); at < file.size();) {
+        if (file.size() - at < 12)
+            return {};
+        const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
+                                   std::size_t{file[at + 2]} << 8 | file[at + 3];
+        if (file.size() - at - 12 < length)
+            return {};
+        chunks.push_back(
+            {std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                         file.begin() + static_cast<std::ptrdiff_t>(at + 8)),
+             std::vector<std::uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                                       file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length))});
+        at += 12 + length;  // length, type, data, CRC
+    }
+    return chunks;
+}
+
+// Part of the same bytes everywhere: the picture says it has 96 pixels per inch
+// (3780 per metre, in both directions) whatever screen it was made on, and
+// carries nothing else but its pixels.
+TEST_F(ProgramTest, RenderMarksThePictureAs96PixelsPerInchAndCarriesNoOtherMetadata)
+{
+    const process::Result result = Varnello(
+        {"--render", (dir_ / "out.png").string(), "--sweeps", "100", "--palette", VARNELLO_BUILD_PALETTE});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<PngChunk> chunks = PngChunks(ReadBytes(dir_ / "out.png"));
+    ASSERT_FALSE(chunks.empty()) << "not a PNG file";
+    std::vector<std::string> types;
+    for (const PngChunk& chunk : chunks)
+        if (types.empty() || chunk.type != "IDAT" || types.back() != "IDAT")
+            types.push_back(chunk.type);
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "pHYs", "IDAT", "IEND"}));
+    for (const PngChunk& chunk : chunks)
+        if (chunk.type == "pHYs") {
+            // Pixels per unit across, pixels per unit down, unit 1: the metre.
+            EXPECT_EQ(chunk.data, (std::vector<std::uint8_t>{0, 0, 0x0E, 0xC4, 0, 0, 0x0E, 0xC4, 1}));
+        }
 }
 
 // In the build tree the program finds the build's palettes folder, as the
@@ -496,24 +548,63 @@ const RenderFailure kRenderFailures[] = {
          options.fileSizeLimit = 2048;  // a picture takes some kilobytes
          return Usual(dir / "out.png");
      }},
+    {"DataCannotBeFlushedToTheDisk", "Input/output error",
+     [](const fs::path& dir, process::Options& options) {
+         test_support::FailEveryFsync(options, VARNELLO_FSYNC_FAILS);
+         return Usual(dir / "out.png");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderFailureTest, ::testing::ValuesIn(kRenderFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file that was there stays as it was when the new picture cannot be written.
+// A file that was there stays as it was when the new picture cannot be written:
+// the disk is full, or the data cannot be flushed to it.
 TEST_F(ProgramTest, RenderThatFailsLeavesAnEarlierFileAsItWas)
 {
-    WriteBytes(dir_ / "out.png", {'k', 'e', 'e', 'p'});
-    process::Options options;
-    options.fileSizeLimit = 2048;
-    std::vector<std::string> arguments = Usual(dir_ / "out.png");
-    arguments.insert(arguments.begin(), "--render");
-    const process::Result result = Varnello(arguments, options);
-    EXPECT_EQ(result.exitStatus, 2) << result.err;
-    EXPECT_EQ(ReadBytes(dir_ / "out.png"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
-    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"out.png"});
+    process::Options full;
+    full.fileSizeLimit = 2048;
+    process::Options unflushed;
+    test_support::FailEveryFsync(unflushed, VARNELLO_FSYNC_FAILS);
+    for (const auto& [name, options] : {std::pair{"disk full", full}, std::pair{"no flush", unflushed}}) {
+        SCOPED_TRACE(name);
+        WriteBytes(dir_ / "out.png", {'k', 'e', 'e', 'p'});
+        std::vector<std::string> arguments = Usual(dir_ / "out.png");
+        arguments.insert(arguments.begin(), "--render");
+        const process::Result result = Varnello(arguments, options);
+        EXPECT_EQ(result.exitStatus, 2) << result.err;
+        EXPECT_EQ(ReadBytes(dir_ / "out.png"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+        EXPECT_EQ(Listing(dir_), std::vector<std::string>{"out.png"});
+    }
 }
+
+// An output that cannot be written fails before any sweep is drawn: asked for
+// 2^31 - 1 sweeps, hours of drawing, the program still answers at once. A
+// program that drew first would run into the time limit and be killed.
+class RenderOutputFailureTest : public ProgramTest, public ::testing::WithParamInterface<RenderFailure> {};
+
+TEST_P(RenderOutputFailureTest, FailsBeforeDrawing)
+{
+    process::Options options;
+    std::vector<std::string> line = GetParam().prepare(dir_, options);
+    line.insert(line.begin(), "--render");
+    line[std::find(line.begin(), line.end(), "--sweeps") - line.begin() + 1] = "2147483647";
+    const process::Result result = Varnello(line, options);
+    ASSERT_TRUE(result.finished) << "still drawing after two minutes: the output was not tried first";
+    ExpectUsageError(result, GetParam().says);
+}
+
+// The cases of an output that cannot even be opened.
+std::vector<RenderFailure> OutputFailures()
+{
+    std::vector<RenderFailure> cases;
+    std::copy_if(std::begin(kRenderFailures), std::end(kRenderFailures), std::back_inserter(cases),
+                 [](const RenderFailure& c) { return std::string_view(c.name).starts_with("Output"); });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderOutputFailureTest, ::testing::ValuesIn(OutputFailures()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- --render with --input ----
 

@@ -59,11 +59,12 @@ int RunTool(const QString& program, const QStringList& arguments, const QProcess
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
 }
 
-OwnXServer::OwnXServer()
+OwnXServer::OwnXServer(const QStringList& options)
     : server_(QStringLiteral("Xvfb"),
-              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-               QStringLiteral("tcp")},
+              QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")} +
+                  options,
               QProcessEnvironment::systemEnvironment())
 {
     if (!server_.Started())

@@ -57,9 +57,12 @@ int RunTool(const QString& program, const QStringList& arguments, const QProcess
 // window of a test running beside this one covers ours or takes its focus.
 class OwnXServer {
 public:
-    OwnXServer();
+    // `options`: more of Xvfb's, such as {"-auth", file}.
+    explicit OwnXServer(const QStringList& options = {});
     bool Ready() const { return !display_.isEmpty(); }
     QString Display() const { return display_; }  // ":N"
+    // Ends the server, as a session that ends ends it.
+    void Stop() { server_.Stop(); }
     // The test's environment with DISPLAY set to this server, no Wayland display
     // and no platform forced.
     QProcessEnvironment Environment() const;

@@ -1,4 +1,4 @@
-// The real program as a native Wayland client (Qt's wayland platform) of
+// The real program as a native Wayland client (Qt's Wayland platforms) of
 // weston, which runs nested in an X server of the test's own. The compositor
 // keeps the window's pixels, yet Qt reports an expose of the whole window on
 // every focus change: the scale must stay. Input goes in with xdotool through
@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "desktop_session.h"
+#include "support/case_name.h"
 #include "scale_view.h"
 #include "support/x11_client.h"
 #include "wayland_trace.h"
@@ -121,7 +122,9 @@ bool FindClientArea(const QImage& output, QPoint& origin)
     return false;
 }
 
-class ScaleOnWayland : public ::testing::Test {
+// Parameter: the Wayland platform plugin the program runs on ("wayland",
+// "wayland-egl"); both keep what the compositor keeps.
+class ScaleOnWayland : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
@@ -162,7 +165,7 @@ protected:
     void StartProgram()
     {
         QProcessEnvironment environment = weston_.ClientEnvironment(x11_);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(GetParam()));
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
         program_ = std::make_unique<Child>(QStringLiteral(VARNELLO_EXECUTABLE), QStringList(), environment,
                                            palettes_.Path());
@@ -264,7 +267,7 @@ void ScaleOnWayland::ExpectScaleAsAfterRun()
 
 // Another client takes the focus, and the user clicks back into Varnello's
 // window: the scale is still there.
-TEST_F(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
+TEST_P(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndRun());
 
@@ -295,7 +298,7 @@ TEST_F(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
 // unexposed, and exposed again when the callbacks come. The compositor kept
 // every pixel, and the scale is still there. Qt's timer does not always fire
 // within one stall, so there are three.
-TEST_F(ScaleOnWayland, ScaleStaysWhenTheCompositorIsLateWithFrames)
+TEST_P(ScaleOnWayland, ScaleStaysWhenTheCompositorIsLateWithFrames)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndRun());
     for (int stall = 0; stall < 3; ++stall) {
@@ -308,6 +311,9 @@ TEST_F(ScaleOnWayland, ScaleStaysWhenTheCompositorIsLateWithFrames)
     }
     ExpectScaleAsAfterRun();
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, ScaleOnWayland, ::testing::Values("wayland", "wayland-egl"),
+                         [](const auto& info) { return test_support::CaseIdentifier(info.param); });
 
 }  // namespace
 

@@ -103,6 +103,9 @@ TEST_F(PictureAccessTest, MenuKeyAndShiftF10OpenThePicturesMenuAtThePointerOverT
     const QStringList items = PictureMenuItems();
     for (const MenuKey& key : kMenuKeys) {
         SCOPED_TRACE(key.name);
+        // Active first: making the window active can bring the toolkit's own
+        // idea of the pointer with it, which the move below then corrects.
+        Activate();
         PointAt(100, 50);
         QMenu* menu = PressForMenu(key.key, key.modifiers);
         ASSERT_NE(menu, nullptr);

@@ -63,25 +63,7 @@ protected:
         ShippedPaletteFolder = Shipped().string();
     }
 
-    // The captions of the Palette submenu and the one checked (empty: none);
-    // the menu is closed again with Escape.
-    std::pair<QStringList, QString> PaletteItems()
-    {
-        QMenu* menu = OpenContextMenu();
-        if (!menu)
-            return {};
-        std::pair<QStringList, QString> result;
-        if (QAction* palettes = Item(menu, QStringLiteral("Palette")); palettes && palettes->menu()) {
-            for (QAction* action : palettes->menu()->actions()) {
-                result.first << Caption(action);
-                if (action->isChecked())
-                    result.second = Caption(action);
-            }
-        }
-        QTest::keyClick(menu, Qt::Key_Escape);
-        EXPECT_TRUE(test_support::WaitFor("the menu is closed", [&] { return !menu->isVisible(); }));
-        return result;
-    }
+    std::pair<QStringList, QString> PaletteItems() { return SubmenuItems(QStringLiteral("Palette")); }
 
     std::vector<std::uint8_t> Indices() const
     {

@@ -27,25 +27,7 @@ const QStringList kCaptions = {QStringLiteral("32 Sweeps"), QStringLiteral("128 
 
 class PersistenceWindowTest : public PictureWindowTest {
 protected:
-    // The captions of the Persistence submenu and the one checked; the menu is
-    // closed again with Escape.
-    std::pair<QStringList, QString> PersistenceItems()
-    {
-        QMenu* menu = OpenContextMenu();
-        if (!menu)
-            return {};
-        std::pair<QStringList, QString> result;
-        if (QAction* lives = Item(menu, QStringLiteral("Persistence")); lives && lives->menu()) {
-            for (QAction* action : lives->menu()->actions()) {
-                result.first << Caption(action);
-                if (action->isChecked())
-                    result.second = Caption(action);
-            }
-        }
-        QTest::keyClick(menu, Qt::Key_Escape);
-        EXPECT_TRUE(test_support::WaitFor("the menu is closed", [&] { return !menu->isVisible(); }));
-        return result;
-    }
+    std::pair<QStringList, QString> PersistenceItems() { return SubmenuItems(QStringLiteral("Persistence")); }
 };
 
 TEST_F(PersistenceWindowTest, OffersTheFiveLivesWith128Checked)

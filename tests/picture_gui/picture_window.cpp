@@ -213,15 +213,15 @@ void PictureWindowTest::Choose(const QStringList& path)
     }
 }
 
-std::pair<QStringList, QString> PictureWindowTest::RateItems()
+std::pair<QStringList, QString> PictureWindowTest::SubmenuItems(const QString& entry)
 {
     QMenu* menu = OpenContextMenu();
     if (!menu)
         return {};
-    QAction* rates = Item(menu, QStringLiteral("Sweep Rate"));
+    QAction* submenu = Item(menu, entry);
     std::pair<QStringList, QString> result;
-    if (rates && rates->menu()) {
-        for (QAction* action : rates->menu()->actions()) {
+    if (submenu && submenu->menu()) {
+        for (QAction* action : submenu->menu()->actions()) {
             result.first << Caption(action);
             if (action->isChecked())
                 result.second = Caption(action);

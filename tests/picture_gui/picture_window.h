@@ -97,9 +97,11 @@ protected:
     static QAction* Item(QMenu* menu, const QString& caption);
     // Chooses an item by clicking, through submenus: {"Sweep Rate", "100 per second"}.
     void Choose(const QStringList& path);
-    // The captions of the Sweep Rate submenu, and which one is checked; the menu
-    // is closed again with Escape.
-    std::pair<QStringList, QString> RateItems();
+    // The captions of a submenu of the context menu ("Sweep Rate",
+    // "Persistence", "Palette") and the one checked (empty: none); the menu is
+    // closed again with Escape.
+    std::pair<QStringList, QString> SubmenuItems(const QString& entry);
+    std::pair<QStringList, QString> RateItems() { return SubmenuItems(QStringLiteral("Sweep Rate")); }
 
     // Answers the next save dialog by typing `name` into its name box and
     // pressing Return, after `before`; what the dialog showed is kept in seen_.

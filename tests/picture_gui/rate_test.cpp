@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -128,6 +129,77 @@ TEST_F(PictureWindowTest, ClosingWhileAPacedLoopWaitsEndsIt)
         for (int x = 0; x < kWidth; ++x)
             lit += !OnGrid(x, y) && form_->xmg->Rows[0].data()[y][x] != 0;
     EXPECT_GT(lit, 0) << "the picture was faded";
+}
+
+// At one sweep a second, a paced loop spends nearly all its time waiting for
+// the next sweep: the first comes when Run is pressed, the second a second later.
+class OneSweepPerSecondTest : public PictureWindowTest {
+protected:
+    std::int32_t StartRate() const override { return 1; }
+
+    // Clicks Run and calls act once the loop waits for its second sweep. After
+    // the first sweep the loop pumps messages once, then waits: RunWhile's timer
+    // runs at most once per pass of the pump, so its second call after the first
+    // sweep comes from the wait.
+    void RunThenWhileWaiting(const std::function<void()>& act)
+    {
+        int callsAfterFirst = 0;
+        RunWhile([&] {
+            if (SweepCount < 1 || ++callsAfterFirst < 2)
+                return true;
+            act();
+            return false;
+        });
+        EXPECT_EQ(callsAfterFirst, 2) << "never acted";
+    }
+
+    // The picture's pixels as they are now, bottom row first.
+    std::vector<std::uint8_t> Picture() const
+    {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            pixels.insert(pixels.end(), form_->xmg->Rows[0].data()[y],
+                          form_->xmg->Rows[0].data()[y] + kWidth);
+        return pixels;
+    }
+};
+
+// Stop while the loop waits ends it there: no sweep comes after Stop, so the
+// picture stays faded to the grid alone.
+TEST_F(OneSweepPerSecondTest, StopWhileThePacedLoopWaitsEndsItWithoutAnotherSweep)
+{
+    ASSERT_EQ(SweepRate, 1);
+    std::int32_t atStop = -1;
+    RunThenWhileWaiting([&] {
+        atStop = SweepCount;
+        ClickStop();
+    });
+    EXPECT_FALSE(SweepLoopRunning());
+    ASSERT_GE(atStop, 1);
+    EXPECT_EQ(SweepCount, atStop) << "a sweep was drawn after Stop";
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            lit += !OnGrid(x, y) && form_->xmg->Rows[0].data()[y][x] != 0;
+    EXPECT_EQ(lit, 0) << "traces after Stop's fade";
+}
+
+// Closing the window while the loop waits ends it there: the program ends with
+// the picture as it was when the window closed.
+TEST_F(OneSweepPerSecondTest, ClosingWhileThePacedLoopWaitsEndsItWithoutAnotherSweep)
+{
+    std::int32_t atClose = -1;
+    std::vector<std::uint8_t> pictureAtClose;
+    RunThenWhileWaiting([&] {
+        atClose = SweepCount;
+        pictureAtClose = Picture();
+        vcl_testing::WidgetOf(*form_)->close();
+    });
+    EXPECT_FALSE(SweepLoopRunning());
+    EXPECT_TRUE(application_->Terminated());
+    ASSERT_GE(atClose, 1);
+    EXPECT_EQ(SweepCount, atClose) << "a sweep was drawn after the window closed";
+    EXPECT_TRUE(Picture() == pictureAtClose) << "the picture changed after the window closed";
 }
 
 }  // namespace

@@ -152,10 +152,12 @@ TEST_F(ReadoutTest, FollowsTheSweepsUnderAStillPointerNoOftenerThanThePicturePai
     const test_support::PaintCounter picturePaints(Picture());
     const test_support::PaintCounter linePaints(Line());
     std::set<std::string> seen;
-    SweepRate = 1000;
+    // Slowly enough that the pixel climbs through many frames before it
+    // saturates, however busy the machine.
+    SweepRate = 100;
     RunWhile([&] {
         seen.insert(LineText());
-        if (SweepCount < 1000)
+        if (SweepCount < 100)
             return true;
         StopFlag = 1;  // ends the loop without a fade, as closing would
         return false;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/case_name.h"
 #include "support/process.h"
 #include "picture_window.h"
 #include "app/pace/sweep_rate.h"
@@ -60,14 +61,27 @@ TEST(PictureProgramTest, WindowPictureAfterNSweepsIsTheRender)
     const std::string renderBytes((std::istreambuf_iterator<char>(renderFile)),
                                   std::istreambuf_iterator<char>());
 
-    for (const int rate : {0, 1000}) {
-        SCOPED_TRACE("rate " + std::to_string(rate));
-        const fs::path saved = root / ("window-" + std::to_string(rate) + ".png");
+    // The window unpaced and paced, and on a screen of 144 dots per inch (the
+    // toolkit's scaling off, so that the window keeps its size), where a picture
+    // would carry that density unless the encoder fixes it.
+    struct Window {
+        const char* name;
+        int rate;
+        const char* screenDpi;  // nullptr: the display's own
+    };
+    for (const Window& window : {Window{"unlimited", 0, nullptr}, Window{"paced", 1000, nullptr},
+                                 Window{"denser screen", 0, "144"}}) {
+        SCOPED_TRACE(window.name);
+        const fs::path saved = root / ("window-" + test_support::CaseIdentifier(window.name) + ".png");
         process::Options child;
         child.arguments = {fs::read_symlink("/proc/self/exe").string(),
                            "--gtest_filter=PictureWindowTest.ChildSavesThePictureAfterNSweeps"};
         child.environment[kChildVariable] =
-            std::to_string(kSweeps) + " " + std::to_string(rate) + " " + saved.string();
+            std::to_string(kSweeps) + " " + std::to_string(window.rate) + " " + saved.string();
+        if (window.screenDpi) {
+            child.environment["QT_FONT_DPI"] = window.screenDpi;
+            child.environment["QT_ENABLE_HIGHDPI_SCALING"] = "0";
+        }
         const process::Result result = process::Run(child, 180s);
         ASSERT_TRUE(result.finished) << "the child did not finish";
         ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;

@@ -10,10 +10,14 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "support/failing_fsync.h"
 #include "support/file_permissions.h"
+#include "support/process.h"
 #include "picture_window.h"
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
@@ -147,6 +151,54 @@ TEST_F(PictureWindowTest, AFolderThatCannotBeWrittenGetsAMessageAndNoFile)
     EXPECT_TRUE(message.contains(QStringLiteral("Permission denied"))) << message.toStdString();
     EXPECT_TRUE(Listing(locked).empty()) << "a partial file was left";
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+// Run in a fresh process whose every fsync fails (see the test after it): the
+// picture saved over an earlier file, the replace question answered yes. The
+// save fails with the system's reason, the earlier file keeps its bytes and no
+// temporary file is left.
+constexpr char kUnflushedChild[] = "VARNELLO_TEST_UNFLUSHED";
+
+TEST_F(PictureWindowTest, ChildSaveWhoseDataCannotBeFlushed)
+{
+    if (!std::getenv(kUnflushedChild))
+        GTEST_SKIP() << "run by ASaveWhoseDataCannotBeFlushedFailsAndKeepsTheEarlierFile";
+    RunSweepsThenEnd(60);
+    const fs::path kept = Pictures() / "kept.png";
+    std::ofstream(kept) << "an earlier file";
+
+    QString message;
+    const std::shared_ptr<bool> answered = WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        WhenModal<QMessageBox>([&](QMessageBox* question) {
+            WhenModal<QMessageBox>([&](QMessageBox* box) {
+                message = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        test_support::TypeAndAccept(dialog, QStringLiteral("kept.png"));
+    });
+    PressCtrl(Qt::Key_S);
+    ASSERT_TRUE(*answered) << "no save dialog";
+    EXPECT_TRUE(message.contains(QString::fromStdString(kept.string()))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Input/output error"))) << message.toStdString();
+    EXPECT_EQ(Listing(Pictures()), std::vector<std::string>{"kept.png"});
+    std::ifstream in(kept);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text == "an earlier file") << "the earlier file was replaced";
+}
+
+TEST(PictureProgramTest, ASaveWhoseDataCannotBeFlushedFailsAndKeepsTheEarlierFile)
+{
+    process::Options child;
+    child.arguments = {fs::read_symlink("/proc/self/exe").string(),
+                       "--gtest_filter=PictureWindowTest.ChildSaveWhoseDataCannotBeFlushed"};
+    child.environment[kUnflushedChild] = "1";
+    test_support::FailEveryFsync(child, VARNELLO_FSYNC_FAILS);
+    const process::Result result = process::Run(child, 180s);
+    ASSERT_TRUE(result.finished) << "the child did not finish";
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
 }
 
 // Ctrl+S while sweeps run: the dialog comes from the loop's message pump, the
