@@ -385,7 +385,8 @@ int main(int argc, char** argv)
     }
 #ifdef VARNELLO_FORM_BENCH
     if (kit.cpu > 0.0) {
-        const RenderFigures render = TimeRender(100'000, 3);
+        // Best of five: a render is short, and one disturbed run weighs much in its figure.
+        const RenderFigures render = TimeRender(100'000, 5);
         std::printf("\n(r) --render, %ld sweeps, best of %d: %.2f s CPU, %.2f s wall\n", render.sweeps,
                     render.runs, render.cpuSeconds, render.wallSeconds);
         std::printf("    %8.0f sweeps/s of CPU time; %8.0f sweeps/s of wall time\n",
