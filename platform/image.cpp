@@ -32,6 +32,7 @@ struct ImageEvents {
     std::function<void(QPainter&)> paint;
     std::function<void(int x, int y)> moved;
     std::function<void()> left;
+    std::function<void()> resized;
 };
 
 class ImageWidget final : public QWidget {
@@ -44,6 +45,12 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        events_.resized();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -149,6 +156,17 @@ public:
         timer_.start(static_cast<int>(std::max<qint64>(0, wait)));
     }
 
+    // While the picture covers the whole widget, the toolkit need not paint
+    // the form's background under it before every paint; else it must, for
+    // the part that the picture leaves.
+    void Cover()
+    {
+        QWidget* widget = vcl_detail::WidgetOf(image_);
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull() &&
+                                                          picture_.width() >= widget->width() &&
+                                                          picture_.height() >= widget->height());
+    }
+
 private:
     QImage& Picture()
     {
@@ -157,6 +175,7 @@ private:
             const int height = std::max(1, image_.Height());
             picture_ = QImage(width, height, QImage::Format_RGB32);
             picture_.fill(Qt::white);
+            Cover();
         }
         return picture_;
     }
@@ -209,6 +228,11 @@ TImage::TImage(TComponent* owner)
                               [this] {
                                   if (OnMouseLeave && Application)
                                       Application->Invoke([&] { OnMouseLeave(this); });
+                              },
+                          .resized =
+                              [this] {
+                                  if (surface_)
+                                      surface_->Cover();
                               },
                       })}),
       surface_(std::make_unique<Surface>(*this))

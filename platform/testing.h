@@ -1,7 +1,8 @@
 #pragma once
 // What tests and the window benchmark reach inside the library for: the
-// toolkit widget behind a control (to click it, watch its paints or grab it)
-// and the expose rule, which is checked without a window system. The program
+// toolkit widget behind a control (to click it, watch its paints or grab it),
+// the expose rule, which is checked without a window system, and the rows
+// turned through a palette, in lanes and one pixel at a time. The program
 // itself never includes this header.
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/detail/control_widget.h"
 #include "platform/detail/expose.h"
+#include "platform/detail/palette_rows.h"
 
 namespace vcl_testing {
 
@@ -20,5 +22,6 @@ inline QWidget* WidgetOf(const TControl& control)
 
 using vcl_detail::CoveredPixels;
 using vcl_detail::ExposeTracker;
+using vcl_detail::PaletteRows;
 
 }  // namespace vcl_testing

@@ -15,9 +15,12 @@ namespace raster {
 void AddDot2x2(RowTable rows, std::int32_t x, std::int32_t y, std::uint16_t value);
 // The blocks of AddDot2x2 at consecutive columns: block k at columns x+k .. x+k+1,
 // rows ys[k] .. ys[k]+1, for k = 0 .. ys.size()-1; the same pixels as those calls in
-// that order. Only row ys[k] of each block is looked up; the stride is read once.
-// Cost per block: two two-pixel loads, one four-byte saturating add and two
-// two-pixel stores.
+// that order. The stride is read once. Where the processor has AVX-512 BW, groups
+// of 63 blocks whose rows lie close together are worked row by row (the lowest
+// row looked up, the others reached through the stride; per row, a masked
+// saturating add on the 64 columns); other blocks one by one (row ys[k] looked
+// up; two two-pixel loads, one four-byte saturating add and two two-pixel
+// stores each). Only the blocks' pixels are read and written.
 void AddDots2x2(RowTable rows, std::span<const std::int32_t> ys, std::int32_t x, std::uint16_t value);
 // Centre (x+1, y) gains v, its edge neighbours v/2, its corners v/4.
 // Footprint: columns x .. x+2, rows y-1 .. y+1; row y-1 is looked up, the rows

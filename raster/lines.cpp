@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "column_set.h"
 #include "lines.h"
@@ -120,6 +121,13 @@ void DrawGrid(RowTable rows, std::int32_t height, std::int32_t width, std::int32
     // One row needs no stride (nor a second table entry).
     const std::ptrdiff_t stride = height > 1 ? detail::Stride(rows) : 0;
     detail::SetColumns(rows[0], stride, height, width, columns.data(), count, detail::LowByte(colour));
+}
+
+std::vector<std::int32_t> GridLinePositions(std::int32_t size, std::int32_t count)
+{
+    std::vector<std::int32_t> positions;
+    ForEachGridPosition(size, count, [&](std::int32_t position) { positions.push_back(position); });
+    return positions;
 }
 
 }  // namespace raster

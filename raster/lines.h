@@ -2,6 +2,7 @@
 // Solid lines and the grid.
 
 #include <cstdint>
+#include <vector>
 
 #include "types.h"
 
@@ -33,5 +34,10 @@ void VLine(RowTable rows, std::int32_t x, std::int32_t y1, std::int32_t y2, std:
 // the stride.
 void DrawGrid(RowTable rows, std::int32_t height, std::int32_t width, std::int32_t vcount,
               std::int32_t hcount, std::uint16_t colour);
+
+// The positions at which DrawGrid draws the lines of one direction, in increasing
+// order, each once: rows for (height, hcount), columns for (width, vcount). Empty
+// where DrawGrid draws no line in that direction. Cost: one float addition per line.
+std::vector<std::int32_t> GridLinePositions(std::int32_t size, std::int32_t count);
 
 }  // namespace raster

@@ -24,14 +24,14 @@ LiveInput::LiveInput(std::unique_ptr<InputFile> file, Format format, std::size_t
 {}
 
 LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& sweepCount,
-                                    const sweep::FadeRule& fade)
+                                    const sweep::FadeRule& fade, sweep::GridKeeper& grid)
 {
     if (ended_)
         return Step::Ended;
     for (int skips = 0; skips < kSkipsPerCall;) {
         switch (stream_.Next(false)) {
         case SweepStream::Step::Sweep:
-            DrawSweep(picture, mapper_, stream_.Values(), sweepCount, fade);
+            DrawSweep(picture, mapper_, stream_.Values(), sweepCount, fade, grid);
             lastLength_ = stream_.Values().size();
             ++drawn_;
             return Step::Drawn;

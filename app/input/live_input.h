@@ -32,10 +32,11 @@ public:
         Ended,  // the input has ended; nothing more will be drawn
     };
     // Draws the next sweep into the 600 x 400 picture if one has arrived,
-    // reading what is there without waiting; `sweepCount` and `fade` as
+    // reading what is there without waiting; `sweepCount`, `fade` and `grid` as
     // sweep::FinishSweep. Cost: one sweep, or the parsing of at most a few
     // pieces of input.
-    Step DrawNext(raster::RowTable picture, std::int32_t& sweepCount, const sweep::FadeRule& fade);
+    Step DrawNext(raster::RowTable picture, std::int32_t& sweepCount, const sweep::FadeRule& fade,
+                  sweep::GridKeeper& grid);
 
     // The descriptor that data arrives on, to wait for while Quiet.
     int Descriptor() const { return file_->Descriptor(); }

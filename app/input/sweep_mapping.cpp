@@ -174,4 +174,13 @@ void DrawSweep(raster::RowTable picture, SweepMapper& mapper, std::span<const do
     sweep::FinishSweep(picture, sweepCount, fade);
 }
 
+void DrawSweep(raster::RowTable picture, SweepMapper& mapper, std::span<const double> s,
+               std::int32_t& sweepCount, const sweep::FadeRule& fade, sweep::GridKeeper& grid)
+{
+    std::array<std::int32_t, kColumns> rows;
+    mapper.Map(s, rows);
+    DepositSweep(picture, rows);
+    sweep::FinishSweep(picture, sweepCount, fade, sweep::SweepBlocks{0, rows}, grid);
+}
+
 }  // namespace input

@@ -19,6 +19,7 @@
 
 #include "app/input/value_range.h"
 #include "app/sweep/fade_rule.h"
+#include "app/sweep/sweep_grid.h"
 #include "raster/types.h"
 
 namespace input {
@@ -67,5 +68,9 @@ void DepositSweep(raster::RowTable picture, std::span<const std::int32_t, kColum
 // the grid (sweep::FinishSweep).
 void DrawSweep(raster::RowTable picture, SweepMapper& mapper, std::span<const double> s,
                std::int32_t& sweepCount, const sweep::FadeRule& fade);
+// The same picture, the grid kept by `grid` (app/sweep/sweep_grid.h): what a
+// loop of sweeps over one picture calls.
+void DrawSweep(raster::RowTable picture, SweepMapper& mapper, std::span<const double> s,
+               std::int32_t& sweepCount, const sweep::FadeRule& fade, sweep::GridKeeper& grid);
 
 }  // namespace input

@@ -38,8 +38,9 @@ void DrawOwnSweeps(raster::RowTable rows, std::int32_t sweeps, const sweep::Fade
     const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
     sweep::GaussianSource deviates;
     std::int32_t sweepCount = 0;
+    sweep::GridKeeper grid;
     for (std::int32_t i = 0; i < sweeps; ++i) {
-        plotter.DrawSweep(rows, deviates, sweepCount, fade);
+        plotter.DrawSweep(rows, deviates, sweepCount, fade, grid);
         if (progress)
             progress->Update(i + 1, {.sweeps = sweeps, .inputRead = std::nullopt});
     }

@@ -1,6 +1,7 @@
 #include "app/render/render_input.h"
 
 #include "app/input/sweep_mapping.h"
+#include "app/sweep/sweep_grid.h"
 #include "app/render/render_progress.h"
 
 std::optional<std::string> DrawInputSweeps(raster::RowTable rows, input::SweepStream& stream,
@@ -11,11 +12,12 @@ std::optional<std::string> DrawInputSweeps(raster::RowTable rows, input::SweepSt
     const std::optional<std::uint64_t> size = file.Size();
     input::SweepMapper mapper(range);
     std::int32_t sweepCount = 0;
+    sweep::GridKeeper grid;
     std::int64_t drawn = 0;
     while (most == 0 || drawn < most) {
         switch (stream.Next(true)) {
         case input::SweepStream::Step::Sweep:
-            input::DrawSweep(rows, mapper, stream.Values(), sweepCount, fade);
+            input::DrawSweep(rows, mapper, stream.Values(), sweepCount, fade, grid);
             ++drawn;
             if (progress) {
                 RenderProgress::Whole whole;

@@ -1,7 +1,6 @@
 #pragma once
 // The refill kernels behind DeviatePath (deviate_paths.h). Internal to the sweep
-// library: callers choose kernels through KernelsFor; the tests reach them, and
-// the AVX-512 division, here.
+// library: callers choose kernels through KernelsFor; the tests reach them here.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,12 +23,6 @@ void TruncatedAvx2(double mean, const double* sd, const double* u1, const double
                    std::size_t n);
 void TruncatedAvx512(double mean, const double* sd, const double* u1, const double* factor, std::int32_t* out,
                      std::size_t n);
-// q[i] = a[i] / b[i] for i < n, as the AVX-512 refill divides: the IEEE quotient,
-// mostly without the divider. Precondition: the processor has AVX-512 F and DQ.
-void QuotientsAvx512(const double* a, const double* b, double* q, std::size_t n);
-// The check behind it on eight lanes: bit i set where q[i] is sure to be the double
-// nearest a[i] / b[i]. Same precondition.
-unsigned QuotientConfirmedAvx512(const double* a, const double* b, const double* q);
 #endif
 
 }  // namespace sweep::detail

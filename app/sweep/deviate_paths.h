@@ -13,10 +13,8 @@
 // gaussian.h for the method). Every operation in a refill is exact or correctly
 // rounded (conversions, +, -, *, /, sqrt; NaturalLog is made of such operations)
 // and no path contracts a * b + c into a fused multiply-add, so lanes and scalar
-// code agree bit for bit. (kAvx512 makes the division -2 ln s / s with
-// multiply-adds and a check that hands any lane it cannot confirm to the divider:
-// the correctly rounded quotient still, see deviates_x86.cpp.) Each path also
-// evaluates truncated deviates from a batch in its lanes (TruncatedKernel).
+// code agree bit for bit. Each path also evaluates truncated deviates from a
+// batch in its lanes (TruncatedKernel).
 
 #include <array>
 #include <cstddef>

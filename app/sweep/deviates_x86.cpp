@@ -13,9 +13,7 @@
 //   2. every accepted pair in lanes: the factor sqrt(-2 ln s / s).
 // Cost per pair: two 64-bit multiplies per lane group and a few dozen simple lane
 // operations; per accepted pair: the logarithm's few dozen lane operations, two
-// divisions and a square root. On AVX-512 the last division is made on the
-// multiply-add pipes (Avx512Quotient), which leaves the divider one division and
-// the square root and shares the work out between the two.
+// divisions and a square root.
 
 #include "app/sweep/deviate_kernels.h"
 
@@ -27,6 +25,10 @@
 #include <cstdint>
 
 #include "app/sweep/deviate_lanes.h"
+
+#ifndef EXPERIMENT
+#define EXPERIMENT 5
+#endif
 
 namespace sweep::detail {
 
@@ -151,103 +153,6 @@ KeepAccepted512(PairLanes<8>& lanes, DeviateBatch& batch, std::size_t& count)
     count += static_cast<std::size_t>(_mm_popcnt_u32(accepted));
 }
 
-// a / b in every lane, the correctly rounded quotient, mostly without the divider:
-//   y  ~ 1/b: the 14-bit estimate and two Newton steps y += y (1 - b y);
-//   q  = a y, corrected once by q += y (a - b q)  (Markstein's step);
-//   r  = a - b q in one fused multiply-add, rounded once:
-//        |r_exact| <= |r| (1 + 2^-53).
-// Let h be half the distance from q to its nearer neighbour: ulp(q)/2, or ulp(q)/4
-// when q is a power of two. If |r| < |b| h (1 - 2^-40), then
-// |a/b - q| = |r_exact| / |b| < h, so q is the double nearest a/b, the quotient that
-// a / b gives (no quotient of two doubles lies exactly halfway between two
-// doubles). The lanes the test cannot confirm are divided by the divider, so every
-// lane is exact whatever the input: q infinite, NaN or smaller than about 2^-968
-// in magnitude (zero included: h is not a normal double there); |b| h below
-// 2^-1020 (where it may have been rounded); a/b within about 2^-40 ulp of a
-// halfway point. In the polar method's ranges that leaves quotients of 0 and
-// about one lane in 2^40.
-// Cost: an estimate, eight multiplications or multiply-adds and a dozen lane
-// operations for the check, where the divider takes about as long per lane as the
-// whole logarithm.
-struct Avx512Quotient {
-    using Real = LaneVector<double, 8>;
-
-    __attribute__((target("avx512f,avx512dq,popcnt"), always_inline)) static void
-    Divide(const Real& a, const Real& b, Real& q)
-    {
-        const __m512d av = reinterpret_cast<__m512d>(a);
-        const __m512d bv = reinterpret_cast<__m512d>(b);
-        const __m512d one = _mm512_set1_pd(1.0);
-        // (The zero-masked form with every lane selected: see Avx512Uniform.)
-        __m512d y = _mm512_maskz_rcp14_pd(0xFF, bv);
-        y = _mm512_fmadd_pd(y, _mm512_fnmadd_pd(bv, y, one), y);
-        y = _mm512_fmadd_pd(y, _mm512_fnmadd_pd(bv, y, one), y);
-        const __m512d q0 = _mm512_mul_pd(av, y);
-        const __m512d q1 = _mm512_fmadd_pd(_mm512_fnmadd_pd(bv, q0, av), y, q0);
-        const __mmask8 confirmed = Confirmed(av, bv, q1);
-        __m512d quotient = q1;
-        if (confirmed != 0xFF)
-            quotient = _mm512_mask_div_pd(q1, static_cast<__mmask8>(~confirmed), av, bv);
-        q = reinterpret_cast<Real>(quotient);
-    }
-
-    // The lanes where q is sure to be the double nearest a / b (the test above).
-    __attribute__((target("avx512f,avx512dq,popcnt"), always_inline)) static __mmask8
-    Confirmed(__m512d a, __m512d b, __m512d q)
-    {
-        const __m512d r = _mm512_fnmadd_pd(b, q, a);
-        // h as a double from q's exponent field: 2^(e - 53), or 2^(e - 54) when the
-        // significand field is zero. An exponent field of 54 or less gives 0 or wraps
-        // to a negative bit pattern, and no |r| is below a limit of 0 or less.
-        const __m512i qBits = _mm512_castpd_si512(q);
-        const __m512i exponent = _mm512_and_si512(qBits, _mm512_set1_epi64(0x7FF0000000000000ll));
-        const __mmask8 fraction = _mm512_test_epi64_mask(qBits, _mm512_set1_epi64(0x000FFFFFFFFFFFFFll));
-        const __m512i halfGap =
-            _mm512_mask_blend_epi64(fraction, _mm512_sub_epi64(exponent, _mm512_set1_epi64(54ll << 52)),
-                                    _mm512_sub_epi64(exponent, _mm512_set1_epi64(53ll << 52)));
-        const __m512d absMask = _mm512_castsi512_pd(_mm512_set1_epi64(0x7FFFFFFFFFFFFFFFll));
-        const __m512d limit =
-            _mm512_mul_pd(_mm512_mul_pd(_mm512_and_pd(b, absMask), _mm512_castsi512_pd(halfGap)),
-                          _mm512_set1_pd(1.0 - 0x1p-40));
-        return _mm512_cmp_pd_mask(_mm512_and_pd(r, absMask), limit, _CMP_LT_OQ) &
-               _mm512_cmp_pd_mask(limit, _mm512_set1_pd(0x1p-1020), _CMP_GE_OQ);
-    }
-};
-
-// q = -2 ln s / s in every lane: Radicand (deviate_lanes.h) with its last division
-// made by Avx512Quotient.
-__attribute__((target("avx512f,avx512dq,popcnt"), always_inline)) inline void
-Avx512Radicand(const Avx512Quotient::Real& s, Avx512Quotient::Real& q)
-{
-    using Real = Avx512Quotient::Real;
-    Real ln = s;
-    NaturalLogInPlace<Real, Bits8>(ln);
-    const Real minusTwoLn = -2.0 * ln;
-    Avx512Quotient::Divide(minusTwoLn, s, q);
-}
-
-__attribute__((target("avx512f,avx512dq,popcnt"))) void QuotientsAvx512(const double* a, const double* b,
-                                                                        double* q, std::size_t n)
-{
-    using Real = Avx512Quotient::Real;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const Real av = reinterpret_cast<Real>(_mm512_loadu_pd(a + i));
-        const Real bv = reinterpret_cast<Real>(_mm512_loadu_pd(b + i));
-        Real qv;
-        Avx512Quotient::Divide(av, bv, qv);
-        _mm512_storeu_pd(q + i, reinterpret_cast<__m512d>(qv));
-    }
-    for (; i < n; ++i)
-        q[i] = a[i] / b[i];
-}
-
-__attribute__((target("avx512f,avx512dq,popcnt"))) unsigned
-QuotientConfirmedAvx512(const double* a, const double* b, const double* q)
-{
-    return Avx512Quotient::Confirmed(_mm512_loadu_pd(a), _mm512_loadu_pd(b), _mm512_loadu_pd(q));
-}
-
 __attribute__((target("avx512f,avx512dq,popcnt"))) std::size_t RefillAvx512(Pcg32& generator,
                                                                             DeviateBatch& batch)
 {
@@ -269,7 +174,7 @@ __attribute__((target("avx512f,avx512dq,popcnt"))) std::size_t RefillAvx512(Pcg3
     for (std::size_t k = 0; k < count; k += kLanes) {
         const Real s = reinterpret_cast<Real>(_mm512_load_pd(batch.s.data() + k));
         Real q;
-        Avx512Radicand(s, q);
+        Radicand<Bits8>(s, q);
         // (The zero-masked form with every lane selected: GCC 12 warns on the plain
         // form's undefined pass-through operand.)
         _mm512_store_pd(batch.factor.data() + k, _mm512_maskz_sqrt_pd(0xFF, reinterpret_cast<__m512d>(q)));

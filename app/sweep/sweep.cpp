@@ -54,11 +54,17 @@ void DepositSamples(raster::RowTable rows, std::span<const std::int32_t, SweepPl
 
 std::int32_t SweepPlotter::DrawSamples(raster::RowTable rows, GaussianSource& deviates) const
 {
+    std::array<std::int32_t, kSamples> sampleRows;
+    return DrawSamples(rows, deviates, sampleRows);
+}
+
+std::int32_t SweepPlotter::DrawSamples(raster::RowTable rows, GaussianSource& deviates,
+                                       std::span<std::int32_t, kSamples> sampleRows) const
+{
     const std::int32_t offset = SweepOffsetFromDeviate(deviates.Next(0.0, 7.0));
     assert(offset >= -1 && offset + kPictureWidth - 1 < static_cast<std::int32_t>(kStepSignalLength));
     std::array<std::int32_t, kSamples> noise;
     SampleNoise(offset, deviates, noise);
-    std::array<std::int32_t, kSamples> sampleRows;
     RowsFromNoise(offset, noise, sampleRows);
     DepositSamples(rows, sampleRows);
     return offset;
@@ -77,12 +83,39 @@ void SweepPlotter::DrawSweep(raster::RowTable rows, GaussianSource& deviates, st
     FinishSweep(rows, sweepCount, fade);
 }
 
-void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount, const FadeRule& fade)
+void SweepPlotter::DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount,
+                             const FadeRule& fade, GridKeeper& grid) const
+{
+    std::array<std::int32_t, kSamples> sampleRows;
+    DrawSamples(rows, deviates, sampleRows);
+    FinishSweep(rows, sweepCount, fade, SweepBlocks{1, sampleRows}, grid);
+}
+
+namespace {
+
+// The count and the fade of FinishSweep; true when the picture was faded.
+bool CountAndFade(raster::RowTable rows, std::int32_t& sweepCount, const FadeRule& fade)
 {
     sweepCount = NextSweepCount(sweepCount);
-    if (FadesAfter(fade, sweepCount))
-        raster::Fade(rows, kPictureHeight, kPictureWidth, fade.amount);
+    if (!FadesAfter(fade, sweepCount))
+        return false;
+    raster::Fade(rows, kPictureHeight, kPictureWidth, fade.amount);
+    return true;
+}
+
+}  // namespace
+
+void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount, const FadeRule& fade)
+{
+    CountAndFade(rows, sweepCount, fade);
     DrawSweepGrid(rows);
+}
+
+void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount, const FadeRule& fade,
+                 const SweepBlocks& blocks, GridKeeper& grid)
+{
+    const bool faded = CountAndFade(rows, sweepCount, fade);
+    grid.Restore(rows, blocks, faded);
 }
 
 void FadeOutPass(raster::RowTable rows)
@@ -91,11 +124,23 @@ void FadeOutPass(raster::RowTable rows)
     DrawSweepGrid(rows);
 }
 
+void FadeOutPass(raster::RowTable rows, GridKeeper& grid)
+{
+    FadeOutPass(rows);
+    grid.Drawn(rows);
+}
+
 void ClearPicture(raster::RowTable rows)
 {
     for (std::int32_t y = 0; y < kPictureHeight; ++y)
         std::fill_n(rows[y], kPictureWidth, std::uint8_t{0});
     DrawSweepGrid(rows);
+}
+
+void ClearPicture(raster::RowTable rows, GridKeeper& grid)
+{
+    ClearPicture(rows);
+    grid.Drawn(rows);
 }
 
 }  // namespace sweep

@@ -33,6 +33,7 @@
 #include "app/sweep/fade_rule.h"
 #include "app/sweep/gaussian.h"
 #include "app/sweep/step_signal.h"
+#include "app/sweep/sweep_grid.h"
 #include "raster/types.h"
 
 namespace sweep {
@@ -124,10 +125,17 @@ public:
     // The offset and the 599 samples of one sweep: offset, SampleNoise,
     // RowsFromNoise, DepositSamples. Returns the offset.
     std::int32_t DrawSamples(raster::RowTable rows, GaussianSource& deviates) const;
+    // The same, also giving the rows of the blocks (entry j - 1 for column j).
+    std::int32_t DrawSamples(raster::RowTable rows, GaussianSource& deviates,
+                             std::span<std::int32_t, kSamples> sampleRows) const;
 
     // One whole sweep: the samples, then FinishSweep with `fade`.
     void DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount,
                    const FadeRule& fade = kRunFade) const;
+    // The same picture, the grid kept by `grid` (sweep_grid.h): what a loop of
+    // sweeps over one picture calls.
+    void DrawSweep(raster::RowTable rows, GaussianSource& deviates, std::int32_t& sweepCount,
+                   const FadeRule& fade, GridKeeper& grid) const;
 
 private:
     std::array<double, kStepSignalLength> noiseSd_;
@@ -145,12 +153,20 @@ void DrawSweepGrid(raster::RowTable rows);
 // (wrapping, see NextSweepCount), the fade that `fade` asks for after that
 // count (kRunFade: by 2 when it has reached a multiple of 32), and the grid.
 void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount, const FadeRule& fade);
+// The same picture after a sweep of `blocks`, the grid restored by `grid`
+// where it knows the picture (sweep_grid.h), else drawn whole.
+void FinishSweep(raster::RowTable rows, std::int32_t& sweepCount, const FadeRule& fade,
+                 const SweepBlocks& blocks, GridKeeper& grid);
 
 // One pass of the fade-out after Stop: fade by 4, then the grid.
 void FadeOutPass(raster::RowTable rows);
+// The same, `grid` told that the whole grid is drawn.
+void FadeOutPass(raster::RowTable rows, GridKeeper& grid);
 
 // The picture emptied at once: every pixel 0, then the grid. The only way the
 // program clears a picture outside a sweep. Cost: O(width * height).
 void ClearPicture(raster::RowTable rows);
+// The same, `grid` told that the whole grid is drawn.
+void ClearPicture(raster::RowTable rows, GridKeeper& grid);
 
 }  // namespace sweep

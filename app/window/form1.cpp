@@ -40,6 +40,8 @@ void TForm1::FormCreate(TObject*)
     xmg->ResizeBmp(0, 600, 400);
     xmg->AssignPalette(1);
     xmg->ResizeBmp(1, 600, 400);
+    // A new picture, without the grid: the first sweep draws it whole.
+    PictureGrid.Forget();
     xmg->Canvas()->Draw(0, 0, xmg->Bmp[0].get());
     BuildStepSignal();
     StopFlag = 0;

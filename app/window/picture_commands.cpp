@@ -16,6 +16,7 @@
 #include "app/window/access_keys.h"
 #include "app/window/form1.h"
 #include "app/window/picture_palette.h"
+#include "app/window/sweep_loop.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/png_encoder.h"
@@ -113,7 +114,7 @@ void CopyPicture(TForm1& form)
 void ClearPicture(TForm1& form)
 {
     TXImage3& xmg = *form.xmg;
-    sweep::ClearPicture(xmg.Rows[0]);
+    sweep::ClearPicture(xmg.Rows[0], PictureGrid);
     xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
     xmg.Update();
 }

@@ -2,6 +2,7 @@
 
 #include "app/sweep/sweep.h"
 #include "app/window/grid_colour.h"
+#include "app/window/sweep_loop.h"
 #include "ximage3/palette_file.h"
 #include "ximage3/ximage3.h"
 
@@ -14,6 +15,7 @@ void ShowNewPalette(TXImage3& xmg)
         xmg.AssignPalette(index);
         xmg.ResizeBmp(index, sweep::kPictureWidth, sweep::kPictureHeight);
     }
+    PictureGrid.Forget();
     xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
     xmg.Update();
 }

@@ -12,6 +12,7 @@
 #include "ximage3/ximage3.h"
 
 std::int32_t SweepCount = 0;
+sweep::GridKeeper PictureGrid;
 
 namespace {
 
@@ -45,10 +46,10 @@ Step DrawSweepAndShow(TXImage3& xmg)
     Step step = Step::Drawn;
     const sweep::FadeRule fade = FadeRuleOf(Persistence);
     if (WindowInput) {
-        step = WindowInput->DrawNext(xmg.Rows[0], SweepCount, fade);
+        step = WindowInput->DrawNext(xmg.Rows[0], SweepCount, fade, PictureGrid);
         ShowInputNote();
     } else {
-        Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount, fade);
+        Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount, fade, PictureGrid);
     }
     if (step == Step::Drawn)
         xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
@@ -119,7 +120,7 @@ void RunSweeps(TXImage3& xmg)
 void FadeOutPicture(TXImage3& xmg)
 {
     for (int pass = 0; pass < sweep::kStopPasses; ++pass) {
-        sweep::FadeOutPass(xmg.Rows[0]);
+        sweep::FadeOutPass(xmg.Rows[0], PictureGrid);
         xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
         xmg.Update();
     }

@@ -13,11 +13,19 @@
 
 #include <cstdint>
 
+#include "app/sweep/sweep_grid.h"
+
 class TXImage3;
 
 // SweepCount of the activation that draws: 0 when Run starts, +1 after the
 // samples of each sweep, wrapping from 2^31 - 1 to -2^31 after hours of running.
 extern std::int32_t SweepCount;
+
+// The grid of bitmap 0 as the sweeps keep it (app/sweep/sweep_grid.h): knows
+// nothing at start-up. Whatever writes bitmap 0 outside a sweep tells it: the
+// fade-out and Clear draw the whole grid (Drawn), a new palette gives the
+// picture new storage (Forget).
+extern sweep::GridKeeper PictureGrid;
 
 // True while a sweep loop runs (inside Run).
 bool SweepLoopRunning();

@@ -61,8 +61,9 @@ void BM_SweepKit(benchmark::State& state)
     const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
     sweep::GaussianSource deviates;
     std::int32_t count = 0;
+    sweep::GridKeeper grid;
     for (auto _ : state) {
-        plotter.DrawSweep(pic.rows(), deviates, count);
+        plotter.DrawSweep(pic.rows(), deviates, count, sweep::kRunFade, grid);
         benchmark::ClobberMemory();
     }
 }
@@ -81,8 +82,9 @@ void BM_SweepKitPath(benchmark::State& state)
     const sweep::SweepPlotter plotter{sweep::Signal(StepSignal)};
     sweep::GaussianSource deviates(sweep::GaussianSource::StartGenerator(), path);
     std::int32_t count = 0;
+    sweep::GridKeeper grid;
     for (auto _ : state) {
-        plotter.DrawSweep(pic.rows(), deviates, count);
+        plotter.DrawSweep(pic.rows(), deviates, count, sweep::kRunFade, grid);
         benchmark::ClobberMemory();
     }
 }
@@ -103,6 +105,7 @@ void BM_SweepKitParts(benchmark::State& state)
     std::array<std::int32_t, sweep::SweepPlotter::kSamples> noise{};
     std::array<std::int32_t, sweep::SweepPlotter::kSamples> sampleRows{};
     std::int32_t count = 0;
+    sweep::GridKeeper grid;
 
     struct Parts {
         Clock::duration deviates{}, rows{}, deposits{}, fade{}, grid{}, total{};
@@ -122,10 +125,11 @@ void BM_SweepKitParts(benchmark::State& state)
         sweep::DepositSamples(pic.rows(), sampleRows);
         const Clock::time_point t3 = Clock::now();
         count = sweep::NextSweepCount(count);
-        if (count % sweep::kFadeEvery == 0)
+        const bool faded = sweep::FadesAfter(sweep::kRunFade, count);
+        if (faded)
             raster::Fade(pic.rows(), sweep::kPictureHeight, sweep::kPictureWidth, sweep::kSweepFade);
         const Clock::time_point t4 = Clock::now();
-        sweep::DrawSweepGrid(pic.rows());
+        grid.Restore(pic.rows(), sweep::SweepBlocks{1, sampleRows}, faded);
         const Clock::time_point t5 = Clock::now();
         benchmark::ClobberMemory();
         block.deviates += t1 - t0;
@@ -381,7 +385,8 @@ int main(int argc, char** argv)
     }
 #ifdef VARNELLO_FORM_BENCH
     if (kit.cpu > 0.0) {
-        const RenderFigures render = TimeRender(100'000, 3);
+        // Best of five: a render is short, and one disturbed run weighs much in its figure.
+        const RenderFigures render = TimeRender(100'000, 5);
         std::printf("\n(r) --render, %ld sweeps, best of %d: %.2f s CPU, %.2f s wall\n", render.sweeps,
                     render.runs, render.cpuSeconds, render.wallSeconds);
         std::printf("    %8.0f sweeps/s of CPU time; %8.0f sweeps/s of wall time\n",

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+
+#include "platform/detail/palette_rows.h"
 
 namespace vcl_detail {
 
@@ -13,7 +16,8 @@ void CopyThroughPalette(const TBitmap& bitmap, QImage& target, int x, int y)
         table.fill(0xFF000000u);
         return table;
     }();
-    const std::uint32_t* lut = bitmap.Palette() ? bitmap.Palette().ColourTable().data() : kBlack.data();
+    const PaletteRows lut(bitmap.Palette() ? bitmap.Palette().ColourTable()
+                                           : std::span<const std::uint32_t, 256>(kBlack));
     const int left = std::max(0, -x);
     const int top = std::max(0, -y);
     const int right = std::min(bitmap.Width(), target.width() - x);
@@ -21,8 +25,8 @@ void CopyThroughPalette(const TBitmap& bitmap, QImage& target, int x, int y)
     for (int row = top; row < bottom; ++row) {
         const std::uint8_t* src = bitmap.ScanLine(row);
         auto* dst = reinterpret_cast<std::uint32_t*>(target.scanLine(y + row)) + x;
-        for (int col = left; col < right; ++col)
-            dst[col] = lut[src[col]];
+        if (right > left)
+            lut.Convert(src + left, dst + left, right - left);
     }
 }
 

@@ -1,5 +1,6 @@
 // AddDots2x2 against its definition, one AddDot2x2 per block in column order, on
-// seeded random pictures with runs of rows that repeat, step by one and jump.
+// seeded random pictures with runs of rows that repeat, step by one and jump,
+// and runs that stay close together.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,26 @@ struct RunCase {
     bool topDown;  // negative stride
 };
 
+// A run of `length` rows that stays within `apart` rows of `bottom`: row k is
+// bottom + (k * 7) % (apart + 1), with the first block at the bottom and one
+// (the 31st, where there is one) at bottom + apart.
+std::vector<std::int32_t> Within(int length, int bottom, int apart)
+{
+    std::vector<std::int32_t> ys;
+    for (int k = 0; k < length; ++k)
+        ys.push_back(bottom + (k * 7) % (apart + 1));
+    if (length > 30)
+        ys[30] = bottom + apart;
+    ys[0] = bottom;
+    return ys;
+}
+
 const std::vector<RunCase>& RunCases()
 {
+    // The runs are worked in groups of up to 63 blocks, a group row by row when
+    // its rows lie at most 96 apart, else block by block: runs that end just
+    // before, on and just after the groups' bounds, rows 96 and 97 apart within
+    // a group, and groups at the bottom and the top of the picture.
     static const std::vector<RunCase> cases{
         {"no blocks", 6, 4, 1, {}, 0, 8, false},
         {"one block", 6, 4, 2, {1}, 0, 8, false},
@@ -40,6 +59,19 @@ const std::vector<RunCase>& RunCases()
         {"negative stride", 9, 7, 1, {}, 7, 8, true},
         {"a sweep's run", 600, 400, 1, {}, 598, 8, false},
         {"long run on a small picture", 40, 6, 0, {}, 39, 90, false},
+        {"62 blocks close together", 200, 50, 3, Within(62, 10, 5), 0, 8, false},
+        {"63 blocks close together", 200, 50, 3, Within(63, 10, 5), 0, 8, false},
+        {"64 blocks close together", 200, 50, 3, Within(64, 10, 5), 0, 8, false},
+        {"126 blocks close together", 200, 50, 3, Within(126, 10, 5), 0, 8, false},
+        {"127 blocks close together", 200, 50, 3, Within(127, 10, 5), 0, 40, false},
+        {"rows 96 apart in a group", 100, 120, 0, Within(63, 20, 96), 0, 8, false},
+        {"rows 97 apart in a group", 100, 120, 0, Within(63, 20, 97), 0, 8, false},
+        {"rows 96 and 97 apart in two groups", 160, 120, 1, Within(126, 20, 96), 0, 8, false},
+        {"bottom and top rows in one group", 70, 40, 0, Within(63, 0, 38), 0, 8, false},
+        {"a group against the last column", 64, 10, 0, Within(63, 2, 6), 0, 200, false},
+        {"a short group against the last column", 64, 10, 50, Within(13, 2, 6), 0, 8, false},
+        {"close together, negative stride", 80, 30, 2, Within(70, 5, 9), 0, 8, true},
+        {"a sweep's rows close together", 600, 400, 1, Within(598, 95, 9), 0, 8, false},
     };
     return cases;
 }

@@ -155,6 +155,10 @@ TEST(DrawGrid, ApplicationGridPositions)
     ExpectExactly(pic, Grid(600, 400, rowsDrawn, columnsDrawn), 1);
     EXPECT_EQ(pic.at(300, 10), kFill) << "column 300 lies just past the accumulated 299.49997";
     EXPECT_EQ(pic.at(299, 10), 1);
+    EXPECT_EQ(raster::GridLinePositions(400, 9),
+              std::vector<std::int32_t>(rowsDrawn.begin(), rowsDrawn.end()));
+    EXPECT_EQ(raster::GridLinePositions(600, 15),
+              std::vector<std::int32_t>(columnsDrawn.begin(), columnsDrawn.end()));
 }
 
 struct GridCase {
@@ -208,6 +212,16 @@ TEST_P(DrawGridTest, DrawsExactlyTheseLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrawGridTest, testing::ValuesIn(GridCases()), test_support::CaseName());
+
+// The positions listed for each direction are the lines DrawGrid draws there.
+TEST_P(DrawGridTest, PositionsListTheLinesItDraws)
+{
+    const GridCase& c = GetParam();
+    const std::vector<std::int32_t> rows = raster::GridLinePositions(c.height, c.hcount);
+    const std::vector<std::int32_t> columns = raster::GridLinePositions(c.width, c.vcount);
+    EXPECT_EQ(std::vector<int>(rows.begin(), rows.end()), c.rowsDrawn);
+    EXPECT_EQ(std::vector<int>(columns.begin(), columns.end()), c.columnsDrawn);
+}
 
 TEST(DrawGrid, EmptyOrNegativeSizesDrawNothing)
 {
@@ -271,6 +285,8 @@ TEST_P(GridExtent, LinesLieAtTheHandWorkedPositions)
     Picture columnsOnly(c.size, 3, 2, kFill);
     raster::DrawGrid(columnsOnly.rows(), 3, c.size, c.count, 0, 7);
     ExpectExactly(columnsOnly, Grid(c.size, 3, {}, c.positions), 7);
+    const std::vector<std::int32_t> listed = raster::GridLinePositions(c.size, c.count);
+    EXPECT_EQ(std::vector<int>(listed.begin(), listed.end()), c.positions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridExtent, testing::ValuesIn(ExtentCases()), test_support::CaseName());
