@@ -21,7 +21,7 @@
 #include "platform/controls.h"
 #include "platform/detail/bitmap_watch.h"
 #include "platform/detail/canvas_surface.h"
-#include "platform/detail/palette_copy.h"
+#include "platform/detail/palette_copy_keeper.h"
 #include "platform/application.h"
 
 namespace {
@@ -104,9 +104,11 @@ public:
             vcl_detail::BitmapWatch::Unwatch(*pending_, this);
     }
 
+    // The picture for a canvas to write: the copies that follow are whole.
     QImage& Target() override
     {
         Realise();
+        keeper_.Forget();
         return Picture();
     }
 
@@ -175,6 +177,7 @@ private:
             const int height = std::max(1, image_.Height());
             picture_ = QImage(width, height, QImage::Format_RGB32);
             picture_.fill(Qt::white);
+            keeper_.Forget();
             Cover();
         }
         return picture_;
@@ -187,7 +190,7 @@ private:
         const TBitmap* bitmap = pending_;
         pending_ = nullptr;
         vcl_detail::BitmapWatch::Unwatch(*bitmap, this);
-        vcl_detail::CopyThroughPalette(*bitmap, picture_, x_, y_);
+        keeper_.Copy(*bitmap, picture_, x_, y_);
     }
 
     // Posted with the widget as context: dropped if the widget goes first.
@@ -208,6 +211,7 @@ private:
 
     TImage& image_;
     QImage picture_;
+    vcl_detail::PaletteCopyKeeper keeper_;
     const TBitmap* pending_ = nullptr;
     int x_ = 0;
     int y_ = 0;

@@ -1,0 +1,61 @@
+#include "platform/detail/palette_copy_keeper.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "platform/detail/palette_copy.h"
+#include "platform/detail/palette_rows.h"
+
+namespace vcl_detail {
+
+void PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int y)
+{
+    std::array<std::uint32_t, 256> colours{};
+    if (bitmap.Palette()) {
+        const std::span<const std::uint32_t, 256> table = bitmap.Palette().ColourTable();
+        std::copy(table.begin(), table.end(), colours.begin());
+    } else {
+        colours.fill(0xFF000000u);  // as CopyThroughPalette: black
+    }
+    // scanLine() of a shared picture detaches it: ask for the bits first, so
+    // that the place compared is where the rows will be written.
+    uchar* bits = target.bits();
+    const Place place{bits, target.bytesPerLine(), target.width(), target.height(), x,
+                      y,    bitmap.Width(),        bitmap.Height()};
+    const int left = std::max(0, -x);
+    const int top = std::max(0, -y);
+    const int right = std::min(bitmap.Width(), target.width() - x);
+    const int bottom = std::min(bitmap.Height(), target.height() - y);
+    const auto width = static_cast<std::size_t>(std::max(0, bitmap.Width()));
+
+    if (!known_ || !(place == place_) || colours != colours_) {
+        CopyThroughPalette(bitmap, target, x, y);
+        indices_.assign(width * static_cast<std::size_t>(std::max(0, bitmap.Height())), 0);
+        for (int row = 0; row < bitmap.Height(); ++row)
+            std::memcpy(indices_.data() + static_cast<std::size_t>(row) * width, bitmap.ScanLine(row), width);
+        place_ = place;
+        colours_ = colours;
+        known_ = true;
+        return;
+    }
+
+    const PaletteRows lut(colours_);
+    for (int row = top; row < bottom; ++row) {
+        const std::uint8_t* src = bitmap.ScanLine(row) + left;
+        std::uint8_t* kept = indices_.data() + static_cast<std::size_t>(row) * width + left;
+        const auto n = static_cast<std::size_t>(std::max(0, right - left));
+        if (std::memcmp(src, kept, n) == 0)
+            continue;
+        // The first and the last changed index of the row (some index differs).
+        const auto first = static_cast<std::size_t>(std::mismatch(src, src + n, kept).first - src);
+        std::size_t end = n;
+        while (src[end - 1] == kept[end - 1])
+            --end;
+        auto* dst = reinterpret_cast<std::uint32_t*>(bits + (y + row) * place_.bytesPerLine) + x + left;
+        lut.Convert(src + first, dst + first, static_cast<int>(end - first));
+        std::memcpy(kept + first, src + first, end - first);
+    }
+}
+
+}  // namespace vcl_detail
