@@ -1,6 +1,8 @@
 #include "platform/detail/palette_copy_keeper.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 #include <cstring>
 #include <span>
 
@@ -8,6 +10,50 @@
 #include "platform/detail/palette_rows.h"
 
 namespace vcl_detail {
+
+namespace {
+
+std::uint64_t Word(const std::uint8_t* p)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The first and one past the last index where a and b differ, eight bytes at a
+// time (little-endian: the lowest set bit of the difference is the first byte).
+// Precondition: a[0 .. n) and b[0 .. n) differ somewhere.
+std::pair<std::size_t, std::size_t> ChangedSpan(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    static_assert(std::endian::native == std::endian::little);
+    std::size_t first = 0;
+    for (;; first += 8) {
+        if (first + 8 > n) {
+            while (a[first] == b[first])
+                ++first;
+            break;
+        }
+        if (const std::uint64_t d = Word(a + first) ^ Word(b + first); d != 0) {
+            first += static_cast<std::size_t>(std::countr_zero(d)) / 8;
+            break;
+        }
+    }
+    std::size_t end = n;
+    for (;; end -= 8) {
+        if (end < first + 8) {
+            while (a[end - 1] == b[end - 1])
+                --end;
+            break;
+        }
+        if (const std::uint64_t d = Word(a + end - 8) ^ Word(b + end - 8); d != 0) {
+            end -= static_cast<std::size_t>(std::countl_zero(d)) / 8;
+            break;
+        }
+    }
+    return {first, end};
+}
+
+}  // namespace
 
 void PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int y)
 {
@@ -47,11 +93,7 @@ void PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int y
         const auto n = static_cast<std::size_t>(std::max(0, right - left));
         if (std::memcmp(src, kept, n) == 0)
             continue;
-        // The first and the last changed index of the row (some index differs).
-        const auto first = static_cast<std::size_t>(std::mismatch(src, src + n, kept).first - src);
-        std::size_t end = n;
-        while (src[end - 1] == kept[end - 1])
-            --end;
+        const auto [first, end] = ChangedSpan(src, kept, n);
         auto* dst = reinterpret_cast<std::uint32_t*>(bits + (y + row) * place_.bytesPerLine) + x + left;
         lut.Convert(src + first, dst + first, static_cast<int>(end - first));
         std::memcpy(kept + first, src + first, end - first);
