@@ -55,7 +55,7 @@ std::pair<std::size_t, std::size_t> ChangedSpan(const std::uint8_t* a, const std
 
 }  // namespace
 
-void PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int y)
+QRect PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int y)
 {
     std::array<std::uint32_t, 256> colours{};
     if (bitmap.Palette()) {
@@ -83,10 +83,11 @@ void PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int y
         place_ = place;
         colours_ = colours;
         known_ = true;
-        return;
+        return right > left && bottom > top ? QRect(x + left, y + top, right - left, bottom - top) : QRect();
     }
 
     const PaletteRows lut(colours_);
+    QRect written;
     for (int row = top; row < bottom; ++row) {
         const std::uint8_t* src = bitmap.ScanLine(row) + left;
         std::uint8_t* kept = indices_.data() + static_cast<std::size_t>(row) * width + left;
@@ -97,7 +98,9 @@ void PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int y
         auto* dst = reinterpret_cast<std::uint32_t*>(bits + (y + row) * place_.bytesPerLine) + x + left;
         lut.Convert(src + first, dst + first, static_cast<int>(end - first));
         std::memcpy(kept + first, src + first, end - first);
+        written |= QRect(x + left + static_cast<int>(first), y + row, static_cast<int>(end - first), 1);
     }
+    return written;
 }
 
 }  // namespace vcl_detail

@@ -3,6 +3,7 @@
 // again, writing only what changed. Internal to the library; includes the toolkit.
 
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,8 @@ namespace vcl_detail {
 // CopyThroughPalette. Memory: one byte per copied pixel.
 class PaletteCopyKeeper {
 public:
-    void Copy(const TBitmap& bitmap, QImage& target, int x, int y);
+    // Returns the part of the picture it wrote (empty when nothing changed).
+    QRect Copy(const TBitmap& bitmap, QImage& target, int x, int y);
 
     // The picture has been written by something else: the next copy is whole.
     void Forget() { known_ = false; }

@@ -1,7 +1,8 @@
 // The picture kept up by copying only what changed, against the whole copy made
 // afresh every time: seeded random runs of changed pixels and rows, new
 // palettes, moves (inside the picture and clipped at its edges), new sizes, and
-// writes to the picture that the keeper is told of.
+// writes to the picture that the keeper is told of; and the part it says it
+// wrote holds every pixel that changed.
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,17 @@ TEST(PaletteCopyKeeperTest, GivesTheWholeCopyAfterEveryChange)
             kept.fill(Qt::white);
             whole = kept.copy();
         }
-        keeper.Copy(bitmap, kept, x, y);
+        const QImage before = kept.copy();
+        const QRect written = keeper.Copy(bitmap, kept, x, y);
         CopyThroughPalette(bitmap, whole, x, y);
         ASSERT_EQ(kept, whole) << "step " << step << ", action " << action;
+        // What it says it wrote holds every pixel that changed, inside the picture.
+        ASSERT_TRUE(written.isEmpty() || kept.rect().contains(written)) << "step " << step;
+        for (int py = 0; py < kept.height(); ++py)
+            for (int px = 0; px < kept.width(); ++px)
+                if (before.size() == kept.size() && before.pixel(px, py) != kept.pixel(px, py))
+                    ASSERT_TRUE(written.contains(px, py))
+                        << "step " << step << ", (" << px << ", " << py << ")";
     }
 }
 
