@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -21,7 +22,7 @@
 #include "platform/controls.h"
 #include "platform/detail/bitmap_watch.h"
 #include "platform/detail/canvas_surface.h"
-#include "platform/detail/palette_copy.h"
+#include "platform/detail/palette_copy_keeper.h"
 #include "platform/application.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr int kFrameMilliseconds = 16;
 
 // What the widget hands on to its control.
 struct ImageEvents {
-    std::function<void(QPainter&)> paint;
+    std::function<void(QPainter&, const QRect&)> paint;
     std::function<void(int x, int y)> moved;
     std::function<void()> left;
     std::function<void()> resized;
@@ -51,10 +52,10 @@ protected:
         events_.resized();
     }
 
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        events_.paint(painter);
+        events_.paint(painter, event->rect());
     }
 
     void enterEvent(QEnterEvent* event) override
@@ -94,7 +95,7 @@ public:
     explicit Surface(TImage& image) : image_(image)
     {
         timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { vcl_detail::WidgetOf(image_)->update(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Update(); });
         sinceLastPaint_.start();
     }
 
@@ -104,13 +105,20 @@ public:
             vcl_detail::BitmapWatch::Unwatch(*pending_, this);
     }
 
+    // The picture for a canvas to write: the copies that follow are whole.
     QImage& Target() override
     {
         Realise();
+        keeper_.Forget();
         return Picture();
     }
 
-    void Changed() override { ScheduleRepaint(); }
+    // A canvas wrote the picture, anywhere.
+    void Changed() override
+    {
+        dirtyAll_ = true;
+        ScheduleRepaint();
+    }
 
     void DrawBitmap(int x, int y, const TBitmap& bitmap) override
     {
@@ -131,14 +139,21 @@ public:
     void BitmapChanging(const TBitmap&) override { Realise(); }
 
     // Paint handler: the widget copies the picture, nothing more; OnPaint is
-    // posted, to run outside the paint.
-    void Paint(QPainter& painter)
+    // posted, to run outside the paint. What changed outside the painted part
+    // (a bitmap realised during a partial expose) gets a paint of its own.
+    void Paint(QPainter& painter, const QRect& painted)
     {
         sinceLastPaint_.restart();
         timer_.stop();
         Realise();
         if (!picture_.isNull())
             painter.drawImage(QRect(0, 0, picture_.width(), picture_.height()), picture_);
+        if (dirtyAll_ ? painted.contains(vcl_detail::WidgetOf(image_)->rect()) : painted.contains(dirty_)) {
+            dirty_ = QRect();
+            dirtyAll_ = false;
+        } else if (!dirty_.isEmpty() || dirtyAll_) {
+            ScheduleRepaint();
+        }
         PostPaintNotice();
     }
 
@@ -168,6 +183,19 @@ public:
     }
 
 private:
+    // The frame's paint: the part of the picture that changed since the last
+    // one, or all of it when that is not known (or nothing changed, so that a
+    // draw always paints).
+    void Update()
+    {
+        Realise();
+        QWidget* widget = vcl_detail::WidgetOf(image_);
+        if (dirtyAll_ || dirty_.isEmpty())
+            widget->update();
+        else
+            widget->update(dirty_);
+    }
+
     QImage& Picture()
     {
         if (picture_.isNull()) {
@@ -175,6 +203,7 @@ private:
             const int height = std::max(1, image_.Height());
             picture_ = QImage(width, height, QImage::Format_RGB32);
             picture_.fill(Qt::white);
+            keeper_.Forget();
             Cover();
         }
         return picture_;
@@ -187,7 +216,7 @@ private:
         const TBitmap* bitmap = pending_;
         pending_ = nullptr;
         vcl_detail::BitmapWatch::Unwatch(*bitmap, this);
-        vcl_detail::CopyThroughPalette(*bitmap, picture_, x_, y_);
+        dirty_ |= keeper_.Copy(*bitmap, picture_, x_, y_);
     }
 
     // Posted with the widget as context: dropped if the widget goes first.
@@ -208,6 +237,10 @@ private:
 
     TImage& image_;
     QImage picture_;
+    vcl_detail::PaletteCopyKeeper keeper_;
+    // What changed in the picture since it was last painted.
+    QRect dirty_;
+    bool dirtyAll_ = false;
     const TBitmap* pending_ = nullptr;
     int x_ = 0;
     int y_ = 0;
@@ -217,24 +250,26 @@ private:
 };
 
 TImage::TImage(TComponent* owner)
-    : TControl(owner, vcl_detail::NativeWidget{new ImageWidget(ImageEvents{
-                          .paint = [this](QPainter& painter) { surface_->Paint(painter); },
-                          .moved =
-                              [this](int x, int y) {
-                                  if (OnMouseMove && Application)
-                                      Application->Invoke([&] { OnMouseMove(this, x, y); });
-                              },
-                          .left =
-                              [this] {
-                                  if (OnMouseLeave && Application)
-                                      Application->Invoke([&] { OnMouseLeave(this); });
-                              },
-                          .resized =
-                              [this] {
-                                  if (surface_)
-                                      surface_->Cover();
-                              },
-                      })}),
+    : TControl(
+          owner,
+          vcl_detail::NativeWidget{new ImageWidget(ImageEvents{
+              .paint = [this](QPainter& painter, const QRect& painted) { surface_->Paint(painter, painted); },
+              .moved =
+                  [this](int x, int y) {
+                      if (OnMouseMove && Application)
+                          Application->Invoke([&] { OnMouseMove(this, x, y); });
+                  },
+              .left =
+                  [this] {
+                      if (OnMouseLeave && Application)
+                          Application->Invoke([&] { OnMouseLeave(this); });
+                  },
+              .resized =
+                  [this] {
+                      if (surface_)
+                          surface_->Cover();
+                  },
+          })}),
       surface_(std::make_unique<Surface>(*this))
 {}
 

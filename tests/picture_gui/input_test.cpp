@@ -43,6 +43,35 @@ TEST_F(InputWindowTest, APipedInputSavedAtItsEndIsItsRender)
     EXPECT_TRUE(Saved("window.png") == render) << "the saved picture differs from the render";
 }
 
+// What the screen shows is the picture: every frame has painted at least what
+// changed in it, so that once the input has ended and the last frame is
+// painted, the window system holds the picture through its palette.
+TEST_F(InputWindowTest, TheScreenShowsThePictureAtTheEndOfTheInput)
+{
+    pending_ = Sweeps(0, 300);
+    RunWhile([&] { return Feed(true); });
+    ASSERT_TRUE(WindowInput->Ended());
+    const TBitmap& bitmap = *form_->xmg->Bmp[0];
+    QImage expected(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    vcl_testing::CopyThroughPalette(bitmap, expected, 0, 0);
+    QWidget* window = vcl_testing::WidgetOf(*form_);
+    QWidget* image = vcl_testing::WidgetOf(*form_->xmg);
+    const QPoint at = image->mapTo(window, QPoint(0, 0));
+    QImage shown;
+    EXPECT_TRUE(test_support::WaitFor("the screen shows the picture", [&] {
+        shown = window->screen()
+                    ->grabWindow(window->winId(), at.x(), at.y(), bitmap.Width(), bitmap.Height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+        return shown == expected;
+    }));
+    int wrong = 0;
+    for (int y = 0; y < expected.height() && y < shown.height(); ++y)
+        for (int x = 0; x < expected.width() && x < shown.width(); ++x)
+            wrong += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(wrong, 0) << "pixels on the screen that differ from the picture";
+}
+
 // Stop in the middle of the input fades the picture out and reads no further;
 // Run goes on with the next sweep, so that every sweep is drawn once: the
 // picture at the end is the render of the sweeps after the Stop.

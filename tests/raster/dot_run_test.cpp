@@ -31,9 +31,9 @@ struct RunCase {
 // (the 31st, where there is one) at bottom + apart.
 std::vector<std::int32_t> Within(int length, int bottom, int apart)
 {
-    std::vector<std::int32_t> ys;
+    std::vector<std::int32_t> ys(static_cast<std::size_t>(length));
     for (int k = 0; k < length; ++k)
-        ys.push_back(bottom + (k * 7) % (apart + 1));
+        ys[static_cast<std::size_t>(k)] = bottom + (k * 7) % (apart + 1);
     if (length > 30)
         ys[30] = bottom + apart;
     ys[0] = bottom;

@@ -43,6 +43,7 @@ using InputRows = std::array<std::int32_t, input::kColumns>;
 std::vector<sweep::FadeRule> EveryFade()
 {
     std::vector<sweep::FadeRule> fades;
+    fades.reserve(kTraceLives.size());
     for (const TraceLife life : kTraceLives)
         fades.push_back(FadeRuleOf(life));
     return fades;
