@@ -78,7 +78,8 @@ QRect PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int 
     if (!known_ || !(place == place_) || colours != colours_) {
         CopyThroughPalette(bitmap, target, x, y);
         indices_.assign(width * static_cast<std::size_t>(std::max(0, bitmap.Height())), 0);
-        for (int row = 0; row < bitmap.Height(); ++row)
+        // (An empty bitmap has no rows to point at: nothing to keep.)
+        for (int row = 0; width > 0 && row < bitmap.Height(); ++row)
             std::memcpy(indices_.data() + static_cast<std::size_t>(row) * width, bitmap.ScanLine(row), width);
         place_ = place;
         colours_ = colours;
@@ -88,10 +89,12 @@ QRect PaletteCopyKeeper::Copy(const TBitmap& bitmap, QImage& target, int x, int 
 
     const PaletteRows lut(colours_);
     QRect written;
+    if (right <= left)
+        return written;  // nothing of the bitmap on the picture
+    const auto n = static_cast<std::size_t>(right - left);
     for (int row = top; row < bottom; ++row) {
         const std::uint8_t* src = bitmap.ScanLine(row) + left;
         std::uint8_t* kept = indices_.data() + static_cast<std::size_t>(row) * width + left;
-        const auto n = static_cast<std::size_t>(std::max(0, right - left));
         if (std::memcmp(src, kept, n) == 0)
             continue;
         const auto [first, end] = ChangedSpan(src, kept, n);

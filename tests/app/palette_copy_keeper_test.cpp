@@ -100,11 +100,14 @@ TEST(PaletteCopyKeeperTest, GivesTheWholeCopyAfterEveryChange)
         ASSERT_EQ(kept, whole) << "step " << step << ", action " << action;
         // What it says it wrote holds every pixel that changed, inside the picture.
         ASSERT_TRUE(written.isEmpty() || kept.rect().contains(written)) << "step " << step;
-        for (int py = 0; py < kept.height(); ++py)
-            for (int px = 0; px < kept.width(); ++px)
-                if (before.size() == kept.size() && before.pixel(px, py) != kept.pixel(px, py))
+        for (int py = 0; py < kept.height(); ++py) {
+            for (int px = 0; px < kept.width(); ++px) {
+                if (before.size() == kept.size() && before.pixel(px, py) != kept.pixel(px, py)) {
                     ASSERT_TRUE(written.contains(px, py))
                         << "step " << step << ", (" << px << ", " << py << ")";
+                }
+            }
+        }
     }
 }
 
