@@ -5,8 +5,9 @@
 // a picture allocated once) is made when the control is painted, when its
 // canvas is next used, or just before the pending bitmap changes size or
 // palette or is destroyed. Repaints asked for by drawing are paced at about
-// one per screen frame; Update() paints at once. The widget follows the
-// pointer (mouse tracking) and reports it to the control's handlers.
+// one per screen frame, in step with the draws when they come at a steady
+// pace; Update() paints at once. The widget follows the pointer (mouse
+// tracking) and reports it to the control's handlers.
 
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -16,17 +17,20 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "platform/detail/control_widget.h"
 #include "platform/controls.h"
 #include "platform/detail/bitmap_watch.h"
 #include "platform/detail/canvas_surface.h"
+#include "platform/detail/frame_pace.h"
 #include "platform/detail/palette_copy_keeper.h"
 #include "platform/application.h"
 
 namespace {
-constexpr int kFrameMilliseconds = 16;
+using std::chrono::nanoseconds;
 
 // What the widget hands on to its control.
 struct ImageEvents {
@@ -95,8 +99,8 @@ public:
     explicit Surface(TImage& image) : image_(image)
     {
         timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Update(); });
-        sinceLastPaint_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { PaintFrame(); });
+        clock_.start();
     }
 
     ~Surface()
@@ -133,18 +137,23 @@ public:
         }
         x_ = x;
         y_ = y;
-        ScheduleRepaint();
+        const nanoseconds now = Now();
+        const nanoseconds interval = lastDraw_ ? now - *lastDraw_ : nanoseconds::zero();
+        lastDraw_ = now;
+        ScheduleRepaint(now, interval);
     }
 
     void BitmapChanging(const TBitmap&) override { Realise(); }
 
-    // Paint handler: the widget copies the picture, nothing more; OnPaint is
-    // posted, to run outside the paint. What changed outside the painted part
-    // (a bitmap realised during a partial expose) gets a paint of its own.
+    // Paint handler: the widget copies the picture, nothing more; OnPaint
+    // runs outside the paint (posted, or after a frame's paint). What changed
+    // outside the painted part (a bitmap realised during a partial expose)
+    // gets a paint of its own.
     void Paint(QPainter& painter, const QRect& painted)
     {
-        sinceLastPaint_.restart();
+        lastPaint_ = Now();
         timer_.stop();
+        painted_ = true;
         Realise();
         if (!picture_.isNull())
             painter.drawImage(QRect(0, 0, picture_.width(), picture_.height()), picture_);
@@ -154,7 +163,8 @@ public:
         } else if (!dirty_.isEmpty() || dirtyAll_) {
             ScheduleRepaint();
         }
-        PostPaintNotice();
+        if (!inFrame_)
+            PostPaintNotice();
     }
 
     void PaintNow()
@@ -163,12 +173,17 @@ public:
         vcl_detail::WidgetOf(image_)->repaint();
     }
 
-    void ScheduleRepaint()
+    void ScheduleRepaint() { ScheduleRepaint(Now()); }
+
+    // The frame's paint, at the time FrameWait gives (a draw due then paints
+    // in its own pass); an earlier paint already due stays.
+    void ScheduleRepaint(nanoseconds now, nanoseconds drawInterval = nanoseconds::zero())
     {
-        if (timer_.isActive())
+        const nanoseconds wait = vcl_detail::FrameWait(now - lastPaint_, drawInterval);
+        if (timer_.isActive() && now + wait >= due_)
             return;
-        const qint64 wait = kFrameMilliseconds - sinceLastPaint_.elapsed();
-        timer_.start(static_cast<int>(std::max<qint64>(0, wait)));
+        due_ = now + wait;
+        timer_.start(std::chrono::ceil<std::chrono::milliseconds>(wait));
     }
 
     // While the picture covers the whole widget, the toolkit need not paint
@@ -183,17 +198,25 @@ public:
     }
 
 private:
-    // The frame's paint: the part of the picture that changed since the last
-    // one, or all of it when that is not known (or nothing changed, so that a
-    // draw always paints).
-    void Update()
+    nanoseconds Now() const { return nanoseconds(clock_.nsecsElapsed()); }
+
+    // The frame's paint, at once: the part of the picture that changed since
+    // the last one, or all of it when that is not known (or nothing changed,
+    // so that a draw always paints). Then OnPaint, unless a notice is already
+    // on its way.
+    void PaintFrame()
     {
         Realise();
         QWidget* widget = vcl_detail::WidgetOf(image_);
+        painted_ = false;
+        inFrame_ = true;
         if (dirtyAll_ || dirty_.isEmpty())
-            widget->update();
+            widget->repaint();
         else
-            widget->update(dirty_);
+            widget->repaint(dirty_);
+        inFrame_ = false;
+        if (painted_ && !noticePosted_ && image_.OnPaint && Application)
+            Application->Invoke([&] { image_.OnPaint(&image_); });
     }
 
     QImage& Picture()
@@ -245,7 +268,12 @@ private:
     int x_ = 0;
     int y_ = 0;
     QTimer timer_;
-    QElapsedTimer sinceLastPaint_;
+    nanoseconds due_{};  // of the timer's paint, while it is active
+    QElapsedTimer clock_;
+    nanoseconds lastPaint_{};
+    std::optional<nanoseconds> lastDraw_;
+    bool inFrame_ = false;  // PaintFrame() is painting
+    bool painted_ = false;  // the widget painted since PaintFrame() began
     bool noticePosted_ = false;
 };
 
