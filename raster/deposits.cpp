@@ -73,26 +73,28 @@ constexpr std::int32_t kMostRowsApart = 96;
 // The rows of a group above its lowest, and the row walk's place, fit a byte.
 static_assert(kMostRowsApart + 1 < 256);
 
-// The least and the greatest of sixteen lanes. (Here and below the zero-masked
-// forms with every lane selected: GCC 12 warns on the undefined pass-through
-// operand of the plain intrinsics.)
-__attribute__((target("avx512f,avx512bw"))) std::int32_t ReduceMin(__m512i v)
-{
-    __m256i m = _mm256_min_epi32(_mm512_maskz_extracti64x4_epi64(0xFF, v, 0),
-                                 _mm512_maskz_extracti64x4_epi64(0xFF, v, 1));
-    __m128i h = _mm_min_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
-    h = _mm_min_epi32(h, _mm_shuffle_epi32(h, 0x4E));
-    h = _mm_min_epi32(h, _mm_shuffle_epi32(h, 0xB1));
-    return _mm_cvtsi128_si32(h);
-}
+// (Here and below, the zero-masked forms of intrinsics with every lane selected:
+// GCC 12 warns on the undefined pass-through operand of the plain ones.)
 
-__attribute__((target("avx512f,avx512bw"))) std::int32_t ReduceMax(__m512i v)
+// The two folds of Reduce, lane by lane.
+struct Least {
+    __attribute__((target("avx2"))) static __m256i Of(__m256i a, __m256i b) { return _mm256_min_epi32(a, b); }
+    __attribute__((target("avx2"))) static __m128i Of(__m128i a, __m128i b) { return _mm_min_epi32(a, b); }
+};
+struct Greatest {
+    __attribute__((target("avx2"))) static __m256i Of(__m256i a, __m256i b) { return _mm256_max_epi32(a, b); }
+    __attribute__((target("avx2"))) static __m128i Of(__m128i a, __m128i b) { return _mm_max_epi32(a, b); }
+};
+
+// The least or the greatest of sixteen lanes: halves folded down to one lane.
+template <class Fold>
+__attribute__((target("avx512f,avx512bw"))) std::int32_t Reduce(__m512i v)
 {
-    __m256i m = _mm256_max_epi32(_mm512_maskz_extracti64x4_epi64(0xFF, v, 0),
-                                 _mm512_maskz_extracti64x4_epi64(0xFF, v, 1));
-    __m128i h = _mm_max_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
-    h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0x4E));
-    h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0xB1));
+    const __m256i m =
+        Fold::Of(_mm512_maskz_extracti64x4_epi64(0xFF, v, 0), _mm512_maskz_extracti64x4_epi64(0xFF, v, 1));
+    __m128i h = Fold::Of(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+    h = Fold::Of(h, _mm_shuffle_epi32(h, 0x4E));
+    h = Fold::Of(h, _mm_shuffle_epi32(h, 0xB1));
     return _mm_cvtsi128_si32(h);
 }
 
@@ -120,9 +122,9 @@ __attribute__((target("avx512f,avx512bw"))) bool AddDotsByRows(RowTable rows,
         const auto lanes = static_cast<__mmask16>((1u << count) - 1u);
         row[g] = _mm512_mask_loadu_epi32(first, lanes, ys.data() + (from < n ? from : 0));
     }
-    const std::int32_t lowest = ReduceMin(_mm512_maskz_min_epi32(
+    const std::int32_t lowest = Reduce<Least>(_mm512_maskz_min_epi32(
         kAll, _mm512_maskz_min_epi32(kAll, row[0], row[1]), _mm512_maskz_min_epi32(kAll, row[2], row[3])));
-    const std::int32_t highest = ReduceMax(_mm512_maskz_max_epi32(
+    const std::int32_t highest = Reduce<Greatest>(_mm512_maskz_max_epi32(
         kAll, _mm512_maskz_max_epi32(kAll, row[0], row[1]), _mm512_maskz_max_epi32(kAll, row[2], row[3])));
     if (highest - lowest > kMostRowsApart)
         return false;
