@@ -2,12 +2,12 @@
 // against the straightforward scalar sweep (s), measured side by side, (r) the
 // picture made without a window as --render makes it, and (b) the program's own
 // window sweeping on a display, with the frames it paints (and (b') with the
-// pointer over the picture, its readout renewed), and (p) paced at 100
-// sweeps per second, with the CPU time that costs; the ratios are printed at the
-// end. (a) is also measured on every deviate path the processor runs (the scalar
-// one included, the figure for a processor without AVX2), and broken down by part,
-// timed inside the sweeps. The parts (deviates, fade, grid) are measured on their
-// own as well.
+// pointer over the picture, its readout renewed), and (p) paced at 100 sweeps
+// per second (the least disturbed of three runs), with the CPU time that costs;
+// the ratios are printed at the end. (a) is also measured on every deviate path
+// the processor runs (the scalar one included, the figure for a processor
+// without AVX2), and broken down by part, timed inside the sweeps. The parts
+// (deviates, fade, grid) are measured on their own as well.
 //
 // Run: xvfb-run -a -s -noreset build/bench/sweep/sweep_bench   ((b), the program's window, needs the
 // display; without one only (a) and (s) are measured. The window is opened several
@@ -397,7 +397,20 @@ int main(int argc, char** argv)
                     static_cast<double>(render.sweeps) / render.wallSeconds * kit.wall);
     }
     if (kit.cpu > 0.0) {
-        const FormRunFigures paced = RunFormForSeconds(5.0, 100);
+        // Best of three runs by the whole program's CPU share, as (a), (r) and (b)
+        // are bests: on a shared machine the least disturbed one. All three shown.
+        constexpr int kPacedRuns = 3;
+        const auto share = [](const FormRunFigures& run) { return run.processCpuSeconds / run.wallSeconds; };
+        FormRunFigures paced;
+        std::vector<double> shares;
+        for (int run = 0; run < kPacedRuns; ++run) {
+            const FormRunFigures next = RunFormForSeconds(5.0, 100);
+            if (!next.ran)
+                break;
+            shares.push_back(share(next));
+            if (!paced.ran || share(next) < share(paced))
+                paced = next;
+        }
         if (paced.ran) {
             std::printf("\n(p) the program's window at 100 sweeps/s: %ld sweeps in %.2f s (%.1f sweeps/s)\n",
                         paced.sweeps, paced.wallSeconds,
@@ -408,6 +421,10 @@ int main(int argc, char** argv)
                         100.0 * paced.cpuSeconds / paced.wallSeconds);
             std::printf("    %8.1f frames painted/s\n",
                         static_cast<double>(paced.frames) / paced.wallSeconds);
+            std::printf("    the least of %zu runs; whole program in each:", shares.size());
+            for (const double each : shares)
+                std::printf(" %.1f %%", 100.0 * each);
+            std::printf("\n");
         }
     }
     if (kit.cpu > 0.0) {
