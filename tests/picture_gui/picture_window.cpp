@@ -123,16 +123,22 @@ void PictureWindowTest::Activate()
 
 void PictureWindowTest::PointAt(int x, int y)
 {
-    const QPoint target = vcl_testing::WidgetOf(*form_->xmg)->mapToGlobal(QPoint(x, y));
-    // Moving the pointer to where it already is makes no event: come from beside it.
-    if (QCursor::pos() == target)
-        QCursor::setPos(target + QPoint(x > 0 ? -1 : 1, 0));
-    QCursor::setPos(target);
-    ASSERT_TRUE(WaitFor(
-        "the pointer is at (" + std::to_string(x) + ", " + std::to_string(y) + ") of the picture", [&] {
-            const std::optional<TPoint> at = PointerOnPicture();
-            return at && at->x == x && at->y == y;
-        }));
+    QWidget* picture = vcl_testing::WidgetOf(*form_->xmg);
+    const auto moveTo = [&](int px, int py) {
+        QCursor::setPos(picture->mapToGlobal(QPoint(px, py)));
+        return WaitFor(
+            "the pointer is at (" + std::to_string(px) + ", " + std::to_string(py) + ") of the picture", [&] {
+                const std::optional<TPoint> at = PointerOnPicture();
+                return at && at->x == px && at->y == py;
+            });
+    };
+    // Moving the pointer to where it already is makes no event: come from beside
+    // it, seen there first, so that no move to beside it is still on its way when
+    // this returns (the picture may already have the pointer at the target).
+    if (QCursor::pos() == picture->mapToGlobal(QPoint(x, y))) {
+        ASSERT_TRUE(moveTo(x > 0 ? x - 1 : x + 1, y));
+    }
+    ASSERT_TRUE(moveTo(x, y));
 }
 
 void PictureWindowTest::PointAway()
