@@ -137,6 +137,8 @@ public:
         }
         x_ = x;
         y_ = y;
+        if (!vcl_detail::DrawCanMovePaint(timer_.isActive(), due_, lastPaint_))
+            return;
         const nanoseconds now = Now();
         const nanoseconds interval = lastDraw_ ? now - *lastDraw_ : nanoseconds::zero();
         lastDraw_ = now;

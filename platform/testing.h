@@ -26,6 +26,7 @@ inline QWidget* WidgetOf(const TControl& control)
 
 using vcl_detail::CopyThroughPalette;
 using vcl_detail::CoveredPixels;
+using vcl_detail::DrawCanMovePaint;
 using vcl_detail::ExposeTracker;
 using vcl_detail::FrameWait;
 using vcl_detail::kFrame;

@@ -39,4 +39,16 @@ constexpr std::chrono::nanoseconds FrameWait(std::chrono::nanoseconds sinceLastP
     return toFrame;
 }
 
+// Whether a draw can change when a pending paint is made: not while it is due
+// at the frame's own time (due <= lastPaint + kFrame), which FrameWait never
+// brings sooner. Such a draw need not be timed at all: back-to-back draws read
+// the clock about once a frame instead of once each. (The draw intervals the
+// rule then sees are only ever longer than the true ones, which leaves a paint
+// at the frame's time.)
+constexpr bool DrawCanMovePaint(bool paintPending, std::chrono::nanoseconds due,
+                                std::chrono::nanoseconds lastPaint)
+{
+    return !paintPending || due > lastPaint + kFrame;
+}
+
 }  // namespace vcl_detail

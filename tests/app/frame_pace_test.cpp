@@ -1,6 +1,7 @@
 // The pace of frames asked for by drawing: the wait rule case by case, then
 // a model of the message loop (a draw whose frame is due paints in its own
-// pass, else the timer paints at its time unless a draw comes first) fed with
+// pass, else the timer paints at its time unless a draw comes first; a draw
+// that cannot move the paint is not timed) fed with
 // draws at steady paces, with and without seeded jitter, checked for what the
 // screen shows: frames never closer than a screen frame, every draw on screen
 // soon after it, and frames in step with the draws where the pace allows.
@@ -21,6 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::nanoseconds;
+using vcl_testing::DrawCanMovePaint;
 using vcl_testing::FrameWait;
 using vcl_testing::kFrame;
 using vcl_testing::kWaitForDraw;
@@ -82,6 +84,8 @@ Frames Simulate(const std::vector<nanoseconds>& draws)
         if (due && *due <= at)
             paint(*due);
         waiting.push_back(at);
+        if (!DrawCanMovePaint(due.has_value(), due.value_or(0ns), lastPaint))
+            continue;  // not timed
         const nanoseconds interval = lastDraw ? at - *lastDraw : 0ns;
         lastDraw = at;
         const nanoseconds wait = FrameWait(at - lastPaint, interval);
