@@ -24,6 +24,15 @@ public:
     std::int32_t Rate() const { return rate_; }
     // When the next sweep is due.
     Clock::time_point Due() const { return due_; }
+    // When the n-th next sweep is due (n >= 1; DueAfter(1) == Due()).
+    Clock::time_point DueAfter(std::int64_t n) const;
+
+    // How many sweeps of the pace make a group, for a loop that draws them
+    // together at the last one's time and so wakes once per group instead of
+    // once per sweep: the fewest whose periods add up to at least `least`,
+    // unless they add up to more than `most`, then one fewer; at least one.
+    // 1 when unlimited. Precondition: 0 < least <= most <= 1 s.
+    std::int64_t SweepsPerGroup(Clock::duration least, Clock::duration most) const;
 
     // The sweep that was due is drawn now (now >= Due()); the next one is due
     // one period after this one was, or one period after now when that would

@@ -1,5 +1,8 @@
 #include "app/window/sweep_loop.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "app/sweep/step_signal.h"
 #include "app/window/stop_flag.h"
 #include "app/window/window_input.h"
@@ -8,6 +11,7 @@
 #include "app/pace/sweep_rate.h"
 #include "app/pace/sweep_schedule.h"
 #include "platform/message_wait.h"
+#include "platform/paint_pace.h"
 #include "platform/vcl.h"
 #include "ximage3/ximage3.h"
 
@@ -36,22 +40,27 @@ const sweep::SweepPlotter& Plotter()
 
 using Step = input::LiveInput::Step;
 
-// The next sweep into bitmap 0, the program's own or the input's, with the
-// fades of the persistence chosen now, and the picture handed to the image
-// control (which converts it when it next paints, at most once per screen
-// frame). The program's own sweeps are always Drawn. The row table is taken
-// anew for every sweep: a new palette between two sweeps replaces it.
-Step DrawSweepAndShow(TXImage3& xmg)
+// The next `count` sweeps into bitmap 0 (fewer when the input has no more
+// now), the program's own or the input's, with the fades of the persistence
+// chosen now, and the picture handed to the image control once after them
+// (which converts it when it next paints, at most once per screen frame). The
+// program's own sweeps are always Drawn. The row table is taken anew for
+// every sweep: a new palette between two sweeps replaces it.
+Step DrawSweepsAndShow(TXImage3& xmg, std::int64_t count = 1)
 {
     Step step = Step::Drawn;
+    bool drawn = false;
     const sweep::FadeRule fade = FadeRuleOf(Persistence);
-    if (WindowInput) {
-        step = WindowInput->DrawNext(xmg.Rows[0], SweepCount, fade, PictureGrid);
-        ShowInputNote();
-    } else {
-        Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount, fade, PictureGrid);
+    for (std::int64_t i = 0; i < count && step == Step::Drawn; ++i) {
+        if (WindowInput)
+            step = WindowInput->DrawNext(xmg.Rows[0], SweepCount, fade, PictureGrid);
+        else
+            Plotter().DrawSweep(xmg.Rows[0], Deviates(), SweepCount, fade, PictureGrid);
+        drawn = drawn || step == Step::Drawn;
     }
-    if (step == Step::Drawn)
+    if (WindowInput)
+        ShowInputNote();
+    if (drawn)
         xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
     return step;
 }
@@ -59,24 +68,40 @@ Step DrawSweepAndShow(TXImage3& xmg)
 // The pace of a loop at a chosen rate: when the next sweep is due.
 SweepSchedule schedule;
 
-// Holds a paced loop until its next sweep is due, dispatching messages and
-// sleeping between them. A new rate restarts the schedule, so that it counts
-// from the next sweep on. False when StopFlag became 1 meanwhile.
-bool AwaitNextSweep()
+// The sweeps of a fast pace are drawn in groups, each at the time its last
+// sweep is due and shown once. A group spans a little more than a frame (so
+// that its draw finds the frame due: the last paint was made a moment after
+// the group before) and at most the longest frame of a steady pace of draws.
+// The window paints such a pace once per group anyway, so the screen shows the
+// same, and the loop wakes once per group instead of once per sweep. A group
+// is at most kMostSweepsPerPass, so that messages keep their turn at any rate.
+constexpr std::chrono::nanoseconds kLeastGroupSpan = kPaintFrame + std::chrono::milliseconds(1);
+constexpr std::chrono::nanoseconds kMostGroupSpan = kPaintFrame + kPaintWaitForDraw;
+constexpr std::int64_t kMostSweepsPerPass = 256;
+
+// Holds a paced loop until its next group of sweeps is due, dispatching
+// messages and sleeping between them. A new rate restarts the schedule, so
+// that it counts from the next sweep on. The number of sweeps to draw now; 0
+// when StopFlag became 1 meanwhile.
+std::int64_t AwaitNextSweeps()
 {
     for (;;) {
         if (StopFlag == 1)
-            return false;
+            return 0;
         const SweepSchedule::Clock::time_point now = SweepSchedule::Clock::now();
         if (SweepRate != schedule.Rate())
             schedule.Restart(SweepRate, now);
         if (SweepRate == 0)
-            return true;
-        if (schedule.Due() <= now) {
-            schedule.Take(now);
-            return true;
+            return 1;
+        const std::int64_t count =
+            std::min(schedule.SweepsPerGroup(kLeastGroupSpan, kMostGroupSpan), kMostSweepsPerPass);
+        const SweepSchedule::Clock::time_point due = schedule.DueAfter(count);
+        if (due <= now) {
+            for (std::int64_t i = 0; i < count; ++i)
+                schedule.Take(now);
+            return count;
         }
-        WaitForMessages(schedule.Due());
+        WaitForMessages(due);
     }
 }
 
@@ -89,7 +114,7 @@ bool SweepLoopRunning()
 
 void RunSweeps(TXImage3& xmg)
 {
-    Step last = DrawSweepAndShow(xmg);
+    Step last = DrawSweepsAndShow(xmg);
     if (loopRunning)
         return;  // nested: the running loop's pump carries on with this activation
 
@@ -109,11 +134,15 @@ void RunSweeps(TXImage3& xmg)
             Application->ProcessMessages();
         if (StopFlag == 1)
             return;
-        // At a chosen rate, wait for the sweep's time (a quiet input has already
+        // At a chosen rate, wait for the sweeps' time (a quiet input has already
         // had its turn); unlimited, go straight on.
-        if (last != Step::Quiet && (SweepRate != 0 || schedule.Rate() != 0) && !AwaitNextSweep())
-            return;
-        last = DrawSweepAndShow(xmg);
+        std::int64_t count = 1;
+        if (last != Step::Quiet && (SweepRate != 0 || schedule.Rate() != 0)) {
+            count = AwaitNextSweeps();
+            if (count == 0)
+                return;
+        }
+        last = DrawSweepsAndShow(xmg, count);
     }
 }
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/paint_pace.h"
+
 namespace vcl_detail {
 
-using namespace std::chrono_literals;
-
 // The shortest time between two frames asked for by drawing: one screen frame.
-inline constexpr std::chrono::nanoseconds kFrame = 16ms;
+inline constexpr std::chrono::nanoseconds kFrame = kPaintFrame;
 
 // How much later than a frame a paint may wait for the next draw of a steady
 // pace, so that frames come in step with the draws: at 100 draws/s every
@@ -18,7 +18,7 @@ inline constexpr std::chrono::nanoseconds kFrame = 16ms;
 // wake-up of its draw) rather than one or two draws by turns, each frame a
 // wake-up of its own. Frames stay at least 1000 / (16 + 5) = 47.6 a second
 // while draws come faster than frames.
-inline constexpr std::chrono::nanoseconds kWaitForDraw = 5ms;
+inline constexpr std::chrono::nanoseconds kWaitForDraw = kPaintWaitForDraw;
 
 // How long from now the frame's paint waits, `sinceLastPaint` after the last
 // paint: until a frame after it, or not at all once that has passed. A draw

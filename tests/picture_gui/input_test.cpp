@@ -17,6 +17,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/pace/sweep_rate.h"
 #include "app/window/sweep_loop.h"
 #include "app/window/window_input.h"
 #include "input_window.h"
@@ -43,19 +44,15 @@ TEST_F(InputWindowTest, APipedInputSavedAtItsEndIsItsRender)
     EXPECT_TRUE(Saved("window.png") == render) << "the saved picture differs from the render";
 }
 
-// What the screen shows is the picture: every frame has painted at least what
-// changed in it, so that once the input has ended and the last frame is
-// painted, the window system holds the picture through its palette.
-TEST_F(InputWindowTest, TheScreenShowsThePictureAtTheEndOfTheInput)
+// The number of pixels on the screen that differ from the picture through its
+// palette, once the window system holds the picture or the wait gave up.
+int WrongOnScreen(TForm1& form)
 {
-    pending_ = Sweeps(0, 300);
-    RunWhile([&] { return Feed(true); });
-    ASSERT_TRUE(WindowInput->Ended());
-    const TBitmap& bitmap = *form_->xmg->Bmp[0];
+    const TBitmap& bitmap = *form.xmg->Bmp[0];
     QImage expected(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
     vcl_testing::CopyThroughPalette(bitmap, expected, 0, 0);
-    QWidget* window = vcl_testing::WidgetOf(*form_);
-    QWidget* image = vcl_testing::WidgetOf(*form_->xmg);
+    QWidget* window = vcl_testing::WidgetOf(form);
+    QWidget* image = vcl_testing::WidgetOf(*form.xmg);
     const QPoint at = image->mapTo(window, QPoint(0, 0));
     QImage shown;
     EXPECT_TRUE(test_support::WaitFor("the screen shows the picture", [&] {
@@ -69,7 +66,34 @@ TEST_F(InputWindowTest, TheScreenShowsThePictureAtTheEndOfTheInput)
     for (int y = 0; y < expected.height() && y < shown.height(); ++y)
         for (int x = 0; x < expected.width() && x < shown.width(); ++x)
             wrong += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-    EXPECT_EQ(wrong, 0) << "pixels on the screen that differ from the picture";
+    return wrong;
+}
+
+// What the screen shows is the picture: every frame has painted at least what
+// changed in it, so that once the input has ended and the last frame is
+// painted, the window system holds the picture through its palette.
+TEST_F(InputWindowTest, TheScreenShowsThePictureAtTheEndOfTheInput)
+{
+    pending_ = Sweeps(0, 300);
+    RunWhile([&] { return Feed(true); });
+    ASSERT_TRUE(WindowInput->Ended());
+    EXPECT_EQ(WrongOnScreen(*form_), 0) << "pixels on the screen that differ from the picture";
+}
+
+// At a chosen rate the sweeps come in groups: the pipe runs dry and ends in
+// the middle of one (300 sweeps, groups of 17 at 1000 per second). Every sweep
+// is still drawn once, and what was drawn is shown.
+TEST_F(InputWindowTest, APipedInputAtAChosenRateIsDrawnWholeAndShown)
+{
+    SweepRate = 1000;
+    const std::string data = Sweeps(0, 300);
+    pending_ = data;
+    RunWhile([&] { return Feed(true); });
+    EXPECT_FALSE(SweepLoopRunning());
+    ASSERT_TRUE(WindowInput->Ended());
+    EXPECT_EQ(Note(), "End of input: 300 sweeps drawn.");
+    EXPECT_EQ(WrongOnScreen(*form_), 0) << "pixels on the screen that differ from the picture";
+    EXPECT_TRUE(Saved("window.png") == Render(data, "render")) << "the saved picture differs from the render";
 }
 
 // Stop in the middle of the input fades the picture out and reads no further;

@@ -278,21 +278,24 @@ void PictureWindowTest::RunWhile(const std::function<bool()>& step, std::chrono:
     timer.stop();
 }
 
-void PictureWindowTest::RunSweepsThenEnd(std::int32_t sweeps)
+std::int32_t PictureWindowTest::RunSweepsThenEnd(std::int32_t sweeps)
 {
     test_support::PumpCounter pumps;
     pumps.OnPass([&](std::uint64_t) {
         if (!SweepLoopRunning()) {
             pumps.Stop();
         } else if (SweepCount >= sweeps) {
-            EXPECT_EQ(SweepCount, sweeps);
+            if (SweepRate == 0) {
+                EXPECT_EQ(SweepCount, sweeps);
+            }
             StopFlag = 1;
             pumps.Stop();
         }
     });
     QTest::mouseClick(vcl_testing::WidgetOf(*form_->Button1), Qt::LeftButton);
     pumps.Stop();
-    ASSERT_FALSE(SweepLoopRunning());
+    EXPECT_FALSE(SweepLoopRunning());
+    return SweepCount;
 }
 
 }  // namespace picture_test

@@ -113,9 +113,11 @@ protected:
     // Clicks Run and calls step on a short timer while the loop runs (and after,
     // until step returns false). Returns once Run has returned.
     void RunWhile(const std::function<bool()>& step, std::chrono::seconds limit = 60s);
-    // Runs exactly `sweeps` sweeps from Run and ends the loop after the last one
-    // without fading the picture, as closing the window ends it.
-    void RunSweepsThenEnd(std::int32_t sweeps);
+    // Runs `sweeps` sweeps from Run and ends the loop after the last one
+    // without fading the picture, as closing the window ends it: exactly
+    // `sweeps` unlimited; at a chosen rate, whose sweeps come in groups, up to
+    // the end of the group that reaches `sweeps`. The number of sweeps drawn.
+    std::int32_t RunSweepsThenEnd(std::int32_t sweeps);
 
     TForm1* form_ = nullptr;
     std::unique_ptr<TApplication> application_;

@@ -48,12 +48,17 @@ TEST_F(PictureWindowTest, AtOneHundredPerSecondTheSweepCountGrowsAtAboutThatRate
 // waits its 10 ms, and so do those after it; back to unlimited, they come at once.
 TEST_F(PictureWindowTest, ARateChosenDuringARunTakesEffectFromTheNextSweep)
 {
-    // When each sweep was drawn: the probe runs in the pump right after it.
+    // When each sweep was drawn: the probe runs in the pump right after it (or
+    // after the group it came in, at a chosen rate).
     std::vector<std::pair<std::int32_t, Clock::time_point>> drawn;
     test_support::PumpCounter record;
     record.OnPass([&](std::uint64_t) {
-        if (SweepLoopRunning() && (drawn.empty() || drawn.back().first != SweepCount))
-            drawn.emplace_back(SweepCount, Clock::now());
+        if (!SweepLoopRunning())
+            return;
+        const Clock::time_point now = Clock::now();
+        for (std::int32_t count = drawn.empty() ? SweepCount : drawn.back().first + 1; count <= SweepCount;
+             ++count)
+            drawn.emplace_back(count, now);
     });
     const auto drawnAt = [&](std::int32_t count) -> std::optional<Clock::time_point> {
         for (const auto& [c, at] : drawn)

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,9 +19,11 @@ namespace picture_test {
 namespace {
 
 // In a fresh process (the program's deviates start from their start state),
-// the window at the rate given, Run, exactly N sweeps, the loop ended without a
-// fade, and the picture saved with Ctrl+S to the path given.
+// the window at the rate given, Run, N sweeps (a paced loop ends with the group
+// that reaches N), the loop ended without a fade, the picture saved with Ctrl+S
+// to the path given, and the number of sweeps drawn written after it.
 constexpr char kChildVariable[] = "VARNELLO_TEST_CHILD";  // "N RATE PATH"
+constexpr char kDrawnLabel[] = "sweeps drawn: ";
 
 TEST_F(PictureWindowTest, ChildSavesThePictureAfterNSweeps)
 {
@@ -32,7 +35,8 @@ TEST_F(PictureWindowTest, ChildSavesThePictureAfterNSweeps)
     char path[4096] = {};
     ASSERT_EQ(std::sscanf(request, "%d %d %4095s", &sweeps, &rate, path), 3);
     SweepRate = rate;
-    RunSweepsThenEnd(sweeps);
+    const std::int32_t drawn = RunSweepsThenEnd(sweeps);
+    std::printf("%s%d\n", kDrawnLabel, drawn);
     const std::shared_ptr<bool> answered = AnswerSaveDialog(QString::fromUtf8(path));
     PressCtrl(Qt::Key_S);
     ASSERT_TRUE(*answered);
@@ -52,14 +56,22 @@ TEST(PictureProgramTest, WindowPictureAfterNSweepsIsTheRender)
         palette.write(bytes.data(), bytes.size());
     }
 
-    process::Options render;
-    render.arguments = {VARNELLO_EXECUTABLE,     "--render",  (root / "render.png").string(),  "--sweeps",
-                        std::to_string(kSweeps), "--palette", (root / "distinct.pal").string()};
-    const process::Result rendered = process::Run(render, 120s);
-    ASSERT_EQ(rendered.exitStatus, 0) << rendered.err;
-    std::ifstream renderFile(root / "render.png", std::ios::binary);
-    const std::string renderBytes((std::istreambuf_iterator<char>(renderFile)),
-                                  std::istreambuf_iterator<char>());
+    // The real program's picture after `sweeps` sweeps.
+    const auto render = [&](int sweeps) {
+        const fs::path png = root / ("render-" + std::to_string(sweeps) + ".png");
+        process::Options options;
+        options.arguments = {VARNELLO_EXECUTABLE,
+                             "--render",
+                             png.string(),
+                             "--sweeps",
+                             std::to_string(sweeps),
+                             "--palette",
+                             (root / "distinct.pal").string()};
+        const process::Result rendered = process::Run(options, 120s);
+        EXPECT_EQ(rendered.exitStatus, 0) << rendered.err;
+        std::ifstream file(png, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
 
     // The window unpaced and paced, and on a screen of 144 dots per inch (the
     // toolkit's scaling off, so that the window keeps its size), where a picture
@@ -86,11 +98,19 @@ TEST(PictureProgramTest, WindowPictureAfterNSweepsIsTheRender)
         ASSERT_TRUE(result.finished) << "the child did not finish";
         ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
         ASSERT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
+        const std::size_t label = result.out.find(kDrawnLabel);
+        ASSERT_NE(label, std::string::npos) << result.out;
+        const int drawn = std::atoi(result.out.c_str() + label + std::strlen(kDrawnLabel));
+        EXPECT_GE(drawn, kSweeps);
+        if (window.rate == 0) {
+            EXPECT_EQ(drawn, kSweeps);
+        }
         std::ifstream savedFile(saved, std::ios::binary);
         const std::string savedBytes((std::istreambuf_iterator<char>(savedFile)),
                                      std::istreambuf_iterator<char>());
         ASSERT_FALSE(savedBytes.empty());
-        EXPECT_TRUE(savedBytes == renderBytes) << "the window's picture differs from the render";
+        EXPECT_TRUE(savedBytes == render(drawn))
+            << "the window's picture differs from the render of " << drawn;
     }
 }
 

@@ -1,6 +1,6 @@
 // When the sweeps of a paced loop are due, on a clock of the test's own: a loop
 // that takes each sweep when it is due, one that wakes late, one held up for a
-// while, and a change of rate.
+// while, and a change of rate; and how many sweeps make a group.
 
 #include <gtest/gtest.h>
 
@@ -125,5 +125,64 @@ TEST(SweepSchedule, UnlimitedHasEverySweepDueAtOnce)
     schedule.Take(t0 + milliseconds(3));
     EXPECT_EQ(schedule.Due(), t0 + milliseconds(3));
 }
+
+// The n-th next sweep is on the same grid as the next one, wherever the
+// schedule stands.
+TEST(SweepSchedule, DueAfterCountsFromTheNextSweep)
+{
+    SweepSchedule schedule;
+    schedule.Restart(3, t0);
+    EXPECT_EQ(schedule.DueAfter(1), schedule.Due());
+    EXPECT_EQ(schedule.DueAfter(3) - t0, std::chrono::seconds(1));
+    TakeSweeps(schedule, 2, milliseconds(5));
+    EXPECT_EQ(schedule.DueAfter(1), schedule.Due());
+    EXPECT_EQ(schedule.DueAfter(4) - t0, nanoseconds(2'000'000'000));
+    EXPECT_EQ(schedule.DueAfter(2) - t0, nanoseconds(1'333'333'333));
+    schedule.Restart(0, t0);
+    EXPECT_EQ(schedule.DueAfter(5), t0);
+}
+
+struct GroupCase {
+    const char* name;
+    std::int32_t rate;
+    nanoseconds least;
+    nanoseconds most;
+    std::int64_t sweeps;
+};
+
+class GroupTest : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(GroupTest, IsTheFewestSweepsThatSpanTheLeastUnlessThatPassesTheMost)
+{
+    const GroupCase& c = GetParam();
+    SweepSchedule schedule;
+    schedule.Restart(c.rate, t0);
+    EXPECT_EQ(schedule.SweepsPerGroup(c.least, c.most), c.sweeps);
+}
+
+// Mostly the loop's spans, 17 to 21 ms; the spans of each sweep count in the
+// comments.
+constexpr nanoseconds k17 = milliseconds(17);
+constexpr nanoseconds k21 = milliseconds(21);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, GroupTest,
+    ::testing::Values(
+        GroupCase{"Unlimited", 0, k17, k21, 1}, GroupCase{"One", 1, k17, k21, 1},
+        GroupCase{"Fifty", 50, k17, k21, 1},                          // 20 ms
+        GroupCase{"SixtyWouldPassTheMostWithTwo", 60, k17, k21, 1},   // 16.7, 33.3
+        GroupCase{"EightyWouldPassTheMostWithTwo", 80, k17, k21, 1},  // 12.5, 25
+        GroupCase{"NinetySix", 96, k17, k21, 2},                      // 20.8
+        GroupCase{"Hundred", 100, k17, k21, 2},                       // 20
+        GroupCase{"HundredTwentyTakesOneFewer", 120, k17, k21, 2},    // 16.7, 25
+        GroupCase{"HundredFifty", 150, k17, k21, 3},                  // 20
+        GroupCase{"Thousand", 1000, k17, k21, 17}, GroupCase{"TenThousand", 10000, k17, k21, 170},
+        GroupCase{"ExactlyTheLeastIsEnough", 100, milliseconds(20), k21, 2},
+        GroupCase{"JustShortOfTheLeastTakesOneMore", 100, milliseconds(20) + nanoseconds(1), milliseconds(30),
+                  3},
+        GroupCase{"ExactlyTheMostIsKept", 100, milliseconds(15), milliseconds(20), 2},
+        GroupCase{"JustPastTheMostIsNot", 100, milliseconds(15), milliseconds(20) - nanoseconds(1), 1},
+        GroupCase{"LargestRateWithoutOverflow", 2'147'483'647, k17, k21, 36'507'222}),  // ceil(.017 r)
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
