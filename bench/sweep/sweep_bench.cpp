@@ -277,6 +277,66 @@ void BM_GridScalar(benchmark::State& state)
 }
 BENCHMARK(BM_GridScalar);
 
+#ifdef VARNELLO_FORM_BENCH
+// The whole program's runs, as benchmarks of one iteration each: their
+// repetitions take turns with those of the sweeps above, so that a disturbance
+// of a shared machine lasting some seconds, or a slower spell of it, falls on
+// runs of every figure rather than on all the runs of one. Each run's own
+// figures are kept for the summary; the table shows their wall times.
+struct WholeProgramRuns {
+    RenderFigures render;               // the fastest of the renders, by CPU and by wall time
+    std::vector<FormRunFigures> paced;  // at 100 sweeps/s, in the order run
+    std::vector<FormRunFigures> form;
+    std::vector<FormRunFigures> readout;  // with the pointer over the picture
+};
+
+WholeProgramRuns& Runs()
+{
+    static WholeProgramRuns runs;
+    return runs;
+}
+
+void BM_Render(benchmark::State& state)
+{
+    WholeProgramRuns& runs = Runs();
+    for (auto _ : state) {
+        const RenderFigures next = TimeRender(100'000, 1);
+        if (next.runs == 0) {
+            state.SkipWithError("the render failed");
+            break;
+        }
+        RenderFigures& best = runs.render;
+        best.cpuSeconds = best.runs > 0 ? std::min(best.cpuSeconds, next.cpuSeconds) : next.cpuSeconds;
+        best.wallSeconds = best.runs > 0 ? std::min(best.wallSeconds, next.wallSeconds) : next.wallSeconds;
+        best.sweeps = next.sweeps;
+        ++best.runs;
+        state.SetIterationTime(next.wallSeconds);
+    }
+}
+// Renders are short, and one disturbed run weighs much in their figure: five.
+BENCHMARK(BM_Render)->Iterations(1)->Repetitions(5)->UseManualTime();
+
+// Arg: 0 the live window, pointer off it (b); 1 with the pointer over the
+// picture (b'); 2 paced at 100 sweeps/s (p).
+void BM_Window(benchmark::State& state)
+{
+    WholeProgramRuns& runs = Runs();
+    for (auto _ : state) {
+        const bool paced = state.range(0) == 2;
+        const FormRunFigures next =
+            RunFormForSeconds(paced ? 5.0 : 3.0, paced ? 100 : 0,
+                              state.range(0) == 1 ? Pointer::OverPicture : Pointer::OffWindow);
+        if (!next.ran) {
+            state.SkipWithError("no display (run under xvfb-run)");
+            break;
+        }
+        (paced ? runs.paced : state.range(0) == 1 ? runs.readout : runs.form).push_back(next);
+        state.SetIterationTime(next.wallSeconds);
+    }
+}
+BENCHMARK(BM_Window)->DenseRange(0, 2)->Iterations(1)->Repetitions(3)->UseManualTime();
+#endif
+
 // Prints the usual table and keeps, per benchmark, the smallest CPU time and the
 // smallest wall time per iteration over its repetitions: on a shared machine the
 // least disturbed ones.
@@ -384,9 +444,9 @@ int main(int argc, char** argv)
                     scalar.wall / kit.wall);
     }
 #ifdef VARNELLO_FORM_BENCH
-    if (kit.cpu > 0.0) {
-        // Best of five: a render is short, and one disturbed run weighs much in its figure.
-        const RenderFigures render = TimeRender(100'000, 5);
+    const WholeProgramRuns& runs = Runs();
+    if (kit.cpu > 0.0 && runs.render.runs > 0) {
+        const RenderFigures& render = runs.render;
         std::printf("\n(r) --render, %ld sweeps, best of %d: %.2f s CPU, %.2f s wall\n", render.sweeps,
                     render.runs, render.cpuSeconds, render.wallSeconds);
         std::printf("    %8.0f sweeps/s of CPU time; %8.0f sweeps/s of wall time\n",
@@ -396,63 +456,45 @@ int main(int argc, char** argv)
                     static_cast<double>(render.sweeps) / render.cpuSeconds * kit.cpu,
                     static_cast<double>(render.sweeps) / render.wallSeconds * kit.wall);
     }
-    if (kit.cpu > 0.0) {
-        // Best of three runs by the whole program's CPU share, as (a), (r) and (b)
-        // are bests: on a shared machine the least disturbed one. All three shown.
-        constexpr int kPacedRuns = 3;
+    if (kit.cpu > 0.0 && !runs.paced.empty()) {
+        // The least of the runs by the whole program's CPU share, as (a), (r) and
+        // (b) are bests: on a shared machine the least disturbed one. All shown.
         const auto share = [](const FormRunFigures& run) { return run.processCpuSeconds / run.wallSeconds; };
-        FormRunFigures paced;
-        std::vector<double> shares;
-        for (int run = 0; run < kPacedRuns; ++run) {
-            const FormRunFigures next = RunFormForSeconds(5.0, 100);
-            if (!next.ran)
-                break;
-            shares.push_back(share(next));
-            if (!paced.ran || share(next) < share(paced))
-                paced = next;
-        }
-        if (paced.ran) {
-            std::printf("\n(p) the program's window at 100 sweeps/s: %ld sweeps in %.2f s (%.1f sweeps/s)\n",
-                        paced.sweeps, paced.wallSeconds,
-                        static_cast<double>(paced.sweeps) / paced.wallSeconds);
-            std::printf("    CPU: %.1f %% of one core for the whole program, %.1f %% for its main thread"
-                        "   (goal: a few %%)\n",
-                        100.0 * paced.processCpuSeconds / paced.wallSeconds,
-                        100.0 * paced.cpuSeconds / paced.wallSeconds);
-            std::printf("    %8.1f frames painted/s\n",
-                        static_cast<double>(paced.frames) / paced.wallSeconds);
-            std::printf("    the least of %zu runs; whole program in each:", shares.size());
-            for (const double each : shares)
-                std::printf(" %.1f %%", 100.0 * each);
-            std::printf("\n");
-        }
+        const FormRunFigures& paced = *std::min_element(
+            runs.paced.begin(), runs.paced.end(),
+            [&](const FormRunFigures& x, const FormRunFigures& y) { return share(x) < share(y); });
+        std::printf("\n(p) the program's window at 100 sweeps/s: %ld sweeps in %.2f s (%.1f sweeps/s)\n",
+                    paced.sweeps, paced.wallSeconds, static_cast<double>(paced.sweeps) / paced.wallSeconds);
+        std::printf("    CPU: %.1f %% of one core for the whole program, %.1f %% for its main thread"
+                    "   (goal: a few %%)\n",
+                    100.0 * paced.processCpuSeconds / paced.wallSeconds,
+                    100.0 * paced.cpuSeconds / paced.wallSeconds);
+        std::printf("    %8.1f frames painted/s\n", static_cast<double>(paced.frames) / paced.wallSeconds);
+        std::printf("    the least of %zu runs; whole program in each:", runs.paced.size());
+        for (const FormRunFigures& each : runs.paced)
+            std::printf(" %.1f %%", 100.0 * share(each));
+        std::printf("\n");
     }
     if (kit.cpu > 0.0) {
-        // Best of three runs by CPU time, as (a) and (r) are bests of their repetitions:
-        // on a shared machine the least disturbed one. The runs with the pointer
-        // off the window (b) and over the picture (b') take turns.
-        constexpr int kFormRuns = 3;
-        FormRunFigures form;
-        FormRunFigures readout;
-        const auto keepBest = [](FormRunFigures& best, const FormRunFigures& next) {
-            if (next.ran && (!best.ran || static_cast<double>(next.sweeps) / next.cpuSeconds >
-                                              static_cast<double>(best.sweeps) / best.cpuSeconds))
-                best = next;
+        // The best of the runs by CPU time, as (a) and (r) are bests of their
+        // repetitions: on a shared machine the least disturbed one.
+        const auto best = [](const std::vector<FormRunFigures>& all) {
+            FormRunFigures kept;
+            for (const FormRunFigures& next : all)
+                if (!kept.ran || static_cast<double>(next.sweeps) / next.cpuSeconds >
+                                     static_cast<double>(kept.sweeps) / kept.cpuSeconds)
+                    kept = next;
+            return kept;
         };
-        for (int run = 0; run < kFormRuns; ++run) {
-            const FormRunFigures next = RunFormForSeconds(3.0);
-            if (!next.ran)
-                break;
-            keepBest(form, next);
-            keepBest(readout, RunFormForSeconds(3.0, 0, Pointer::OverPicture));
-        }
+        const FormRunFigures form = best(runs.form);
+        const FormRunFigures readout = best(runs.readout);
         if (!form.ran) {
             std::printf("\n(b) skipped: no display (run under xvfb-run)\n");
         } else {
             const double cpuRate = static_cast<double>(form.sweeps) / form.cpuSeconds;
             const double wallRate = static_cast<double>(form.sweeps) / form.wallSeconds;
-            std::printf("\n(b) the program's window, best of %d runs: %ld sweeps in %.2f s\n", kFormRuns,
-                        form.sweeps, form.wallSeconds);
+            std::printf("\n(b) the program's window, best of %zu runs: %ld sweeps in %.2f s\n",
+                        runs.form.size(), form.sweeps, form.wallSeconds);
             std::printf("    %8.0f sweeps/s of its thread's CPU time; %8.0f sweeps/s of wall time\n", cpuRate,
                         wallRate);
             std::printf("    %8.1f frames painted/s   (goal >= 50)\n",
@@ -463,9 +505,9 @@ int main(int argc, char** argv)
                 const double readoutCpuRate = static_cast<double>(readout.sweeps) / readout.cpuSeconds;
                 const double readoutWallRate = static_cast<double>(readout.sweeps) / readout.wallSeconds;
                 std::printf("\n(b') the same with the pointer over the picture, its readout renewed at every "
-                            "paint, best of %d runs:\n    %8.0f sweeps/s of its thread's CPU time; %8.0f "
+                            "paint, best of %zu runs:\n    %8.0f sweeps/s of its thread's CPU time; %8.0f "
                             "sweeps/s of wall time; %.1f frames painted/s\n",
-                            kFormRuns, readoutCpuRate, readoutWallRate,
+                            runs.readout.size(), readoutCpuRate, readoutWallRate,
                             static_cast<double>(readout.frames) / readout.wallSeconds);
                 std::printf(
                     "(b')/(a) = %.2f by CPU time, %.2f by wall time; (b')/(b) = %.2f by CPU time, %.2f "
