@@ -334,7 +334,10 @@ void BM_Window(benchmark::State& state)
         state.SetIterationTime(next.wallSeconds);
     }
 }
-BENCHMARK(BM_Window)->DenseRange(0, 2)->Iterations(1)->Repetitions(3)->UseManualTime();
+// The live window as often as (a) is repeated: one disturbed spell should not
+// decide (b)/(a). The paced window's runs are longer: three.
+BENCHMARK(BM_Window)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(6)->UseManualTime();
+BENCHMARK(BM_Window)->Arg(2)->Iterations(1)->Repetitions(3)->UseManualTime();
 #endif
 
 // Prints the usual table and keeps, per benchmark, the smallest CPU time and the
