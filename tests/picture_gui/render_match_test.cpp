@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "support/case_name.h"
 #include "support/process.h"
@@ -56,8 +57,11 @@ TEST(PictureProgramTest, WindowPictureAfterNSweepsIsTheRender)
         palette.write(bytes.data(), bytes.size());
     }
 
-    // The real program's picture after `sweeps` sweeps.
-    const auto render = [&](int sweeps) {
+    // The real program's picture after `sweeps` sweeps, rendered once per count.
+    std::map<int, std::string> renders;
+    const auto render = [&](int sweeps) -> const std::string& {
+        if (const auto known = renders.find(sweeps); known != renders.end())
+            return known->second;
         const fs::path png = root / ("render-" + std::to_string(sweeps) + ".png");
         process::Options options;
         options.arguments = {VARNELLO_EXECUTABLE,
@@ -70,7 +74,8 @@ TEST(PictureProgramTest, WindowPictureAfterNSweepsIsTheRender)
         const process::Result rendered = process::Run(options, 120s);
         EXPECT_EQ(rendered.exitStatus, 0) << rendered.err;
         std::ifstream file(png, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return renders[sweeps] =
+                   std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     };
 
     // The window unpaced and paced, and on a screen of 144 dots per inch (the
