@@ -21,6 +21,7 @@
 #include <memory>
 #include <span>
 
+#include "app/trigger/quiet_scan.h"
 #include "app/trigger/trigger_settings.h"
 
 namespace trigger {
@@ -32,6 +33,9 @@ class SweepCutter {
 public:
     // Precondition: `cut` meets the preconditions in trigger_settings.h.
     explicit SweepCutter(const Cut& cut);
+    // The same with the edge scan on `path` (a path that does not run here
+    // falls back to the scalar one): the paths give the same sweeps.
+    SweepCutter(const Cut& cut, ScanPath path);
     ~SweepCutter();
     SweepCutter(SweepCutter&&) noexcept;
     SweepCutter& operator=(SweepCutter&&) noexcept;
@@ -68,6 +72,12 @@ public:
     std::int64_t InstantsRead() const;
     // The last event found was Auto's own (an untriggered sweep).
     bool LastEventWasAuto() const;
+
+    // What the cutter holds: the drawn channel's instants (N + P + 2, fixed at
+    // construction) and the events found whose sweeps wait for samples or to
+    // be taken (at most N + 2 with an edge; none listed with a period).
+    std::size_t InstantsHeld() const;
+    std::size_t EventsWaiting() const;
 
 private:
     struct State;

@@ -15,10 +15,10 @@ enum class Mode : std::uint8_t { Normal, Auto, Single };
 // 0 <= pretrigger <= samples - 1.
 struct Edge {
     Slope slope = Slope::Rising;
-    double level = 0.0;                // L, in data units
-    double hysteresis = 0.0;           // H >= 0
-    std::int64_t holdoff = 0;          // D >= 1, in samples
-    std::int64_t pretrigger = 0;       // P, in samples
+    double level = 0.0;           // L, in data units
+    double hysteresis = 0.0;      // H >= 0
+    std::int64_t holdoff = 0;     // D >= 1, in samples
+    std::int64_t pretrigger = 0;  // P, in samples
     Mode mode = Mode::Normal;
 
     bool operator==(const Edge&) const = default;
