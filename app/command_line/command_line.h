@@ -7,8 +7,17 @@
 //   varnello --help | --version
 // where INPUT is --input FILE|- [--format csv | --format f32 --samples N]
 // [--range LO:HI]: sweeps read from a file or standard input instead of the
-// program's own; and LIFE is --persistence 32|128|512|2048|infinite, how many
+// program's own, or a continuous stream cut into sweeps of --samples N
+// (STREAM below); and LIFE is --persistence 32|128|512|2048|infinite, how many
 // sweeps a trace stays visible.
+//
+// STREAM: the input is read as instants of channels when --trigger or
+// --channels is given, or its format is s16 or audio (a sound file, also chosen
+// by a name ending in .wav, .flac, .aif, .aiff or .ogg): [--channels C]
+// [--channel K] [--trigger-channel K] [--trigger rising:L|falling:L|either:L
+// [--hysteresis H] [--holdoff D] [--pretrigger P|A%] [--trigger-mode
+// normal|auto|single] | --trigger period:T[:OFFSET] [--trigger-mode
+// normal|single]]; without --trigger it runs free, sweep k from sample k N.
 //
 // Conventions: long options take two dashes and their value either as the next
 // argument or after '=' (--rate=100); -h and -? stand for --help, -v for
@@ -26,6 +35,7 @@
 #include "app/input/sweep_reader.h"
 #include "app/input/value_range.h"
 #include "app/pace/persistence.h"
+#include "app/trigger/trigger_settings.h"
 
 enum class Command { Window, Render, Help, Version, Error };
 
@@ -35,6 +45,15 @@ struct InputOptions {
     input::Format format = input::Format::Csv;  // --format
     std::size_t samples = 0;                    // --samples: values per f32 record, 1 .. kMaxValues
     input::ValueRange range;                    // --range LO:HI
+
+    // Read as a stream of instants (see STREAM above); otherwise one sweep per
+    // csv line or f32 record, and the rest of these stay as they are.
+    bool stream = false;
+    std::size_t channels = 1;        // --channels: values per f32/s16 instant (csv: fields known there)
+    bool channelsKnown = false;      // the count of channels is known before reading (f32, s16, --channels)
+    std::size_t channel = 1;         // --channel, 1-based: the channel drawn
+    std::size_t triggerChannel = 1;  // --trigger-channel, 1-based (default: the drawn one)
+    trigger::Cut cut;                // how the stream is cut: Free without --trigger; samples = N
 };
 
 struct CommandLine {

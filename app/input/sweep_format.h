@@ -3,8 +3,33 @@
 // 32-bit floats; and, read as continuous streams only, 16-bit integers and
 // sound files.
 
+#include <cstddef>
+#include <string_view>
+
 namespace input {
 
 enum class Format { Csv, F32, S16, Audio };
+
+// The format a file is read in when none is named: Audio for a name ending in
+// .wav, .flac, .aif, .aiff or .ogg (in any case), Csv otherwise.
+constexpr Format FormatOfName(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return Format::Csv;
+    std::string_view extension = path.substr(dot + 1);
+    for (const std::string_view sound : {"wav", "flac", "aif", "aiff", "ogg"}) {
+        if (extension.size() != sound.size())
+            continue;
+        bool same = true;
+        for (std::size_t n = 0; n < sound.size(); ++n) {
+            const char c = extension[n];
+            same = same && (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == sound[n];
+        }
+        if (same)
+            return Format::Audio;
+    }
+    return Format::Csv;
+}
 
 }  // namespace input
