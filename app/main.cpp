@@ -24,6 +24,7 @@
 #include "app/window/window_input.h"
 #include "app/files/palette_option.h"
 #include "app/render/render_command.h"
+#include "app/stream_sweeps/open_sweeps.h"
 #include "app/pace/persistence.h"
 #include "app/pace/sweep_rate.h"
 
@@ -72,14 +73,13 @@ int main(int argc, char** argv)
     SweepRate = line.rate;
     Persistence = line.persistence;
     if (line.input) {
-        auto file = std::make_unique<input::InputFile>(line.input->path);
-        if (!file->Error().empty()) {
-            std::cerr << "varnello: cannot read the input '" << line.input->path << "': " << file->Error()
-                      << '\n';
+        stream_sweeps::OpenedSweeps opened = stream_sweeps::OpenSweeps(*line.input);
+        if (!opened.source) {
+            std::cerr << "varnello: " << opened.error << '\n';
             return 2;
         }
-        WindowInput = std::make_unique<input::LiveInput>(std::move(file), line.input->format,
-                                                         line.input->samples, line.input->range, std::cerr);
+        WindowInput =
+            std::make_unique<input::LiveInput>(std::move(opened.source), line.input->range, std::cerr);
     }
     // Held until the toolkit has connected as well (see ConnectX).
     DisplayConnections displays;

@@ -19,8 +19,12 @@ std::string Counted(std::int64_t n, const std::string& one)
 
 LiveInput::LiveInput(std::unique_ptr<InputFile> file, Format format, std::size_t samples,
                      const ValueRange& range, std::ostream& messages)
-    : file_(std::move(file)), stream_(*file_, format, samples), mapper_(range), range_(range),
-      unit_(format == Format::Csv ? "line" : "record"), log_(messages)
+    : file_(std::move(file)), source_(std::make_unique<SweepStream>(*file_, format, samples)), mapper_(range),
+      range_(range), log_(messages)
+{}
+
+LiveInput::LiveInput(std::unique_ptr<SweepSource> source, const ValueRange& range, std::ostream& messages)
+    : source_(std::move(source)), mapper_(range), range_(range), log_(messages)
 {}
 
 LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& sweepCount,
@@ -29,25 +33,25 @@ LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& swee
     if (ended_)
         return Step::Ended;
     for (int skips = 0; skips < kSkipsPerCall;) {
-        switch (stream_.Next(false)) {
-        case SweepStream::Step::Sweep:
-            DrawSweep(picture, mapper_, stream_.Values(), sweepCount, fade, grid);
-            lastLength_ = stream_.Values().size();
+        switch (source_->Next(false)) {
+        case SweepSource::Step::Sweep:
+            DrawSweep(picture, mapper_, source_->Values(), sweepCount, fade, grid);
+            lastLength_ = source_->SweepLength();
             ++drawn_;
             return Step::Drawn;
-        case SweepStream::Step::Malformed:
-            Skip(stream_.Problem(), stream_.Line());
+        case SweepSource::Step::Malformed:
+            Skip(source_->Problem(), source_->Line());
             ++skips;
             break;
-        case SweepStream::Step::Quiet:
+        case SweepSource::Step::Quiet:
             return Step::Quiet;
-        case SweepStream::Step::Failed:
+        case SweepSource::Step::Failed:
             // A read that fails ends the input as far as the window goes.
-            Skip("cannot read on: " + file_->ReadError(), stream_.Line());
+            Skip("cannot read on: " + source_->ReadError(), source_->Line());
             ended_ = true;
             noteChanged_ = true;
             return Step::Ended;
-        case SweepStream::Step::End:
+        case SweepSource::Step::End:
             ended_ = true;
             noteChanged_ = true;
             return Step::Ended;
@@ -60,12 +64,12 @@ void LiveInput::Skip(const std::string& what, std::int64_t line)
 {
     ++skipped_;
     noteChanged_ = true;
-    log_.Report(file_->Name(), line, what, ProblemLog::Clock::now());
+    log_.Report(source_->Name(), line, what, ProblemLog::Clock::now());
 }
 
 bool LiveInput::Restart()
 {
-    if (!stream_.Restart()) {
+    if (!source_->Restart()) {
         cannotRestart_ = true;
         noteChanged_ = true;
         return false;
@@ -88,7 +92,8 @@ std::optional<std::string> LiveInput::TakeNote()
 
 std::string LiveInput::Note() const
 {
-    const std::string skipped = Counted(skipped_, std::string("malformed ") + unit_) + " skipped";
+    const std::string skipped =
+        Counted(skipped_, std::string("malformed ") + source_->PieceName()) + " skipped";
     if (!ended_)
         return skipped_ == 0 ? std::string() : skipped + ".";
     std::string note = "End of input: " + Counted(drawn_, "sweep") + " drawn";

@@ -12,6 +12,7 @@
 #include "app/input/input_file.h"
 #include "app/input/problem_log.h"
 #include "app/input/sweep_mapping.h"
+#include "app/input/sweep_source.h"
 #include "app/input/sweep_stream.h"
 #include "app/input/value_range.h"
 #include "raster/types.h"
@@ -24,6 +25,8 @@ public:
     // f32 record; draws with `range`; reports malformed lines on `messages`.
     LiveInput(std::unique_ptr<InputFile> file, Format format, std::size_t samples, const ValueRange& range,
               std::ostream& messages);
+    // Draws the sweeps of `source` (a stream cut into sweeps, or any other).
+    LiveInput(std::unique_ptr<SweepSource> source, const ValueRange& range, std::ostream& messages);
 
     enum class Step {
         Drawn,  // one sweep was drawn (samples, count, fade, grid)
@@ -39,7 +42,7 @@ public:
                   sweep::GridKeeper& grid);
 
     // The descriptor that data arrives on, to wait for while Quiet.
-    int Descriptor() const { return file_->Descriptor(); }
+    int Descriptor() const { return source_->Descriptor(); }
     const ValueRange& Range() const { return range_; }
     bool Ended() const { return ended_; }
 
@@ -49,8 +52,8 @@ public:
 
     std::int64_t SweepsDrawn() const { return drawn_; }
     std::int64_t Skipped() const { return skipped_; }
-    // How many values the last sweep drawn had (it stays the last one across
-    // Restart); 0 before the first.
+    // How many samples the last sweep drawn spans (it stays the last one
+    // across Restart); 0 before the first.
     std::size_t LastSweepLength() const { return lastLength_; }
 
     // The note for the band above the picture, when it has changed since the
@@ -63,11 +66,10 @@ public:
 private:
     void Skip(const std::string& what, std::int64_t line);
 
-    std::unique_ptr<InputFile> file_;
-    SweepStream stream_;
+    std::unique_ptr<InputFile> file_;      // the file of a SweepStream made here; else null
+    std::unique_ptr<SweepSource> source_;  // reads from file_ when that is there
     SweepMapper mapper_;
     ValueRange range_;
-    const char* unit_;  // what a malformed piece is called: "line" or "record"
     ProblemLog log_;
     std::int64_t drawn_ = 0;
     std::int64_t skipped_ = 0;

@@ -3,7 +3,11 @@
 namespace input {
 
 SweepStream::SweepStream(InputFile& file, Format format, std::size_t samples)
-    : file_(file), reader_(format, samples), piece_(kPiece)
+    : file_(file), format_(format), reader_(format, samples), piece_(kPiece)
+{}
+
+SweepStream::SweepStream(std::unique_ptr<InputFile> file, Format format, std::size_t samples)
+    : owned_(std::move(file)), file_(*owned_), format_(format), reader_(format, samples), piece_(kPiece)
 {}
 
 SweepStream::Step SweepStream::Next(bool wait)

@@ -4,8 +4,7 @@
 
 #include "app/files/palette_option.h"
 #include "app/files/replacing_file.h"
-#include "app/input/input_file.h"
-#include "app/input/sweep_stream.h"
+#include "app/stream_sweeps/open_sweeps.h"
 #include "app/render/render.h"
 #include "app/render/render_input.h"
 #include "app/render/render_progress.h"
@@ -28,11 +27,12 @@ int RenderCommand(const CommandLine& line, const std::string& programFolder, std
     PaletteSource pal{};
     ReadPaletteFile(palette, pal);
 
-    std::optional<input::InputFile> inputFile;
+    std::unique_ptr<input::SweepSource> source;
     if (line.input) {
-        inputFile.emplace(line.input->path);
-        if (!inputFile->Error().empty())
-            return fail("cannot read the input '" + line.input->path + "': " + inputFile->Error(), 2);
+        stream_sweeps::OpenedSweeps opened = stream_sweeps::OpenSweeps(*line.input);
+        if (!opened.source)
+            return fail(opened.error, 2);
+        source = std::move(opened.source);
     }
 
     // Made first, so that an output that cannot be written fails before the sweeps.
@@ -45,10 +45,9 @@ int RenderCommand(const CommandLine& line, const std::string& programFolder, std
     const sweep::FadeRule fade = FadeRuleOf(line.persistence);
     {
         RenderProgress progress(errors, showProgress);
-        if (line.input) {
-            input::SweepStream stream(*inputFile, line.input->format, line.input->samples);
+        if (source) {
             const std::optional<std::string> problem =
-                DrawInputSweeps(rows, stream, line.input->range, line.sweeps, fade, &progress);
+                DrawInputSweeps(rows, *source, line.input->range, line.sweeps, fade, &progress);
             if (problem) {
                 progress.Erase();
                 return fail(*problem, 1);

@@ -4,36 +4,35 @@
 #include "app/sweep/sweep_grid.h"
 #include "app/render/render_progress.h"
 
-std::optional<std::string> DrawInputSweeps(raster::RowTable rows, input::SweepStream& stream,
+std::optional<std::string> DrawInputSweeps(raster::RowTable rows, input::SweepSource& source,
                                            const input::ValueRange& range, std::int32_t most,
                                            const sweep::FadeRule& fade, RenderProgress* progress)
 {
-    const input::InputFile& file = stream.File();
-    const std::optional<std::uint64_t> size = file.Size();
+    const std::optional<std::uint64_t> size = source.Size();
     input::SweepMapper mapper(range);
     std::int32_t sweepCount = 0;
     sweep::GridKeeper grid;
     std::int64_t drawn = 0;
     while (most == 0 || drawn < most) {
-        switch (stream.Next(true)) {
-        case input::SweepStream::Step::Sweep:
-            input::DrawSweep(rows, mapper, stream.Values(), sweepCount, fade, grid);
+        switch (source.Next(true)) {
+        case input::SweepSource::Step::Sweep:
+            input::DrawSweep(rows, mapper, source.Values(), sweepCount, fade, grid);
             ++drawn;
             if (progress) {
                 RenderProgress::Whole whole;
                 if (size && *size > 0)
-                    whole.inputRead = static_cast<double>(stream.BytesRead()) / static_cast<double>(*size);
+                    whole.inputRead = static_cast<double>(source.BytesRead()) / static_cast<double>(*size);
                 if (most > 0)
                     whole.sweeps = most;
                 progress->Update(drawn, whole);
             }
             break;
-        case input::SweepStream::Step::Malformed:
-            return file.Name() + ":" + std::to_string(stream.Line()) + ": " + stream.Problem();
-        case input::SweepStream::Step::Failed:
-            return "cannot read " + file.Name() + ": " + file.ReadError();
-        case input::SweepStream::Step::Quiet:  // never returned while waiting
-        case input::SweepStream::Step::End:
+        case input::SweepSource::Step::Malformed:
+            return source.Name() + ":" + std::to_string(source.Line()) + ": " + source.Problem();
+        case input::SweepSource::Step::Failed:
+            return "cannot read " + source.Name() + ": " + source.ReadError();
+        case input::SweepSource::Step::Quiet:  // never returned while waiting
+        case input::SweepSource::Step::End:
             return std::nullopt;
         }
     }
