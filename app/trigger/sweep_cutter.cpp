@@ -124,9 +124,16 @@ std::size_t SweepCutter::Offer(std::span<const double> x, std::span<const double
 
 bool SweepCutter::NextSweep(Columns& columns)
 {
+    Event event;
+    return NextSweep(columns, event);
+}
+
+bool SweepCutter::NextSweep(Columns& columns, Event& event)
+{
     State& s = *state_;
     if (!s.SweepWaiting())
         return false;
+    event = Event{s.Head()->base + s.pretrigger, s.Head()->phi};
     SweepColumns(*s.Head(), s.samples, s.ring, columns);
     if (s.period)
         s.period->Advance();

@@ -50,6 +50,8 @@ public:
     // The next complete sweep's column values, oldest event first; false when
     // none is waiting.
     bool NextSweep(Columns& columns);
+    // The same, with the event whose sweep it is (m and phi).
+    bool NextSweep(Columns& columns, Event& event);
 
     // Back to the start of a stream: instant 0, the scan at s = P with every
     // flag false, nothing waiting.
