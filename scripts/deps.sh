@@ -23,6 +23,7 @@ PACKAGES=(
   desktop-file-utils      # desktop-file-validate
   dbus-daemon             # dbus-run-session: a session bus as on a desktop
   dpkg-dev                # dpkg-shlibdeps for the Debian package
+  libsndfile1-dev         # sound files read as streams
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")
 
