@@ -21,6 +21,7 @@
 #include "app/command_line/display_check.h"
 #include "app/command_line/display_connection.h"
 #include "app/window/form1.h"
+#include "app/window/trigger_controls.h"
 #include "app/window/window_input.h"
 #include "app/files/palette_option.h"
 #include "app/render/render_command.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
             std::cerr << "varnello: " << opened.error << '\n';
             return 2;
         }
+        WindowTrigger = opened.cutter;
         WindowInput =
             std::make_unique<input::LiveInput>(std::move(opened.source), line.input->range, std::cerr);
     }

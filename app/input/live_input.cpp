@@ -55,6 +55,10 @@ LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& swee
             ended_ = true;
             noteChanged_ = true;
             return Step::Ended;
+        case SweepSource::Step::Held:
+            held_ = true;
+            noteChanged_ = true;
+            return Step::Ended;
         }
     }
     return Step::Busy;
@@ -69,6 +73,12 @@ void LiveInput::Skip(const std::string& what, std::int64_t line)
 
 bool LiveInput::Restart()
 {
+    if (held_) {
+        source_->Rearm();
+        held_ = false;
+        noteChanged_ = true;
+        return true;
+    }
     if (!source_->Restart()) {
         cannotRestart_ = true;
         noteChanged_ = true;
@@ -94,6 +104,8 @@ std::string LiveInput::Note() const
 {
     const std::string skipped =
         Counted(skipped_, std::string("malformed ") + source_->PieceName()) + " skipped";
+    if (held_)
+        return "Single sweep drawn: Run arms the trigger for the next one.";
     if (!ended_)
         return skipped_ == 0 ? std::string() : skipped + ".";
     std::string note = "End of input: " + Counted(drawn_, "sweep") + " drawn";

@@ -44,10 +44,12 @@ public:
     // The descriptor that data arrives on, to wait for while Quiet.
     int Descriptor() const { return source_->Descriptor(); }
     const ValueRange& Range() const { return range_; }
-    bool Ended() const { return ended_; }
+    // The input has ended, or holds after a single sweep.
+    bool Ended() const { return ended_ || held_; }
 
     // Run after the end: a regular file is read again from its start, with the
     // counts from 0 (true); a pipe cannot be (false), and the note says so.
+    // After a single sweep, the input goes on from where it stood (true).
     bool Restart();
 
     std::int64_t SweepsDrawn() const { return drawn_; }
@@ -75,6 +77,7 @@ private:
     std::int64_t skipped_ = 0;
     std::size_t lastLength_ = 0;
     bool ended_ = false;
+    bool held_ = false;           // a single sweep was drawn: nothing more until Restart
     bool cannotRestart_ = false;  // Run was pressed after the end of a pipe
     bool noteChanged_ = false;
 };

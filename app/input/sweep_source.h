@@ -20,6 +20,7 @@ public:
         Malformed,  // a line or record was skipped: Line(), Problem()
         Quiet,      // nothing more has arrived yet (only without waiting)
         End,        // the input has ended: nothing more will come
+        Held,       // a single sweep has been drawn: nothing more until Rearm()
         Failed,     // reading failed: ReadError()
     };
     // The next event; without `wait` returns Quiet instead of waiting for data.
@@ -48,6 +49,8 @@ public:
 
     // Reads a regular file again from its start, as if new; false for a pipe.
     virtual bool Restart() = 0;
+    // After Held: goes on from where the input stood, for the next single sweep.
+    virtual void Rearm() {}
 };
 
 }  // namespace input

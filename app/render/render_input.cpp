@@ -33,6 +33,7 @@ std::optional<std::string> DrawInputSweeps(raster::RowTable rows, input::SweepSo
             return "cannot read " + source.Name() + ": " + source.ReadError();
         case input::SweepSource::Step::Quiet:  // never returned while waiting
         case input::SweepSource::Step::End:
+        case input::SweepSource::Step::Held:
             return std::nullopt;
         }
     }

@@ -22,7 +22,7 @@ CutStream::Step CutStream::Next(bool wait)
 {
     for (;;) {
         if (singleDrawn_)
-            return Step::End;
+            return Step::Held;
         if (cutter_.NextSweep(columns_)) {
             singleDrawn_ = IsSingle(cutter_.Settings());
             return Step::Sweep;
@@ -59,6 +59,14 @@ bool CutStream::Restart()
     offered_ = 0;
     singleDrawn_ = false;
     return true;
+}
+
+void CutStream::Rearm()
+{
+    if (!singleDrawn_)
+        return;
+    singleDrawn_ = false;
+    cutter_.Rearm();
 }
 
 }  // namespace stream_sweeps

@@ -33,6 +33,8 @@ public:
     std::optional<std::uint64_t> Size() const override { return source_->Size(); }
     // Reads a regular file again from its start, the scan as at the start.
     bool Restart() override;
+    // Single: the scan goes on at the next instant, for the next event.
+    void Rearm() override;
 
     // The cutter, for changes to the trigger while the stream runs.
     trigger::SweepCutter& Cutter() { return cutter_; }
@@ -46,7 +48,7 @@ private:
     std::span<const double> watched_;
     std::span<const double> drawn_;
     std::size_t offered_ = 0;
-    // Single: its one sweep has been handed on, and the stream is over for now.
+    // Single: its one sweep has been handed on, and the stream holds.
     bool singleDrawn_ = false;
 };
 

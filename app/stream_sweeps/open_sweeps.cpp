@@ -22,7 +22,9 @@ OpenedSweeps OpenSweeps(const InputOptions& options)
     });
     if (!opened.source)
         return {nullptr, opened.error};
-    return {std::make_unique<CutStream>(std::move(opened.source), options.cut), ""};
+    auto cut = std::make_unique<CutStream>(std::move(opened.source), options.cut);
+    trigger::SweepCutter* cutter = &cut->Cutter();
+    return {std::move(cut), "", cutter};
 }
 
 }  // namespace stream_sweeps

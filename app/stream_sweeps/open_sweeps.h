@@ -7,12 +7,14 @@
 
 #include "app/command_line/command_line.h"
 #include "app/input/sweep_source.h"
+#include "app/trigger/sweep_cutter.h"
 
 namespace stream_sweeps {
 
 struct OpenedSweeps {
     std::unique_ptr<input::SweepSource> source;  // null when `error` says why
     std::string error;                           // one line: a usage error
+    trigger::SweepCutter* cutter = nullptr;      // of a stream, owned by `source`; else null
 };
 
 // Opens `options.path` and reads it as `options` say. Fails when it cannot be

@@ -9,6 +9,7 @@
 #include "app/sweep/step_signal.h"
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
+#include "app/window/trigger_controls.h"
 #include "app/window/window_input.h"
 
 TForm1* Form1 = nullptr;
@@ -56,6 +57,7 @@ void TForm1::FormCreate(TObject*)
     if (WindowInput)
         AddInputNote(*this);
     AddPointerReadout(*this);
+    AddTriggerControls(*this);
     AddPictureAccess(*this);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/files/palette_option.h"
@@ -17,6 +18,8 @@
 #include "app/window/form1.h"
 #include "app/window/picture_palette.h"
 #include "app/window/sweep_loop.h"
+#include "app/window/trigger_controls.h"
+#include "app/trigger/sweep_cutter.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/png_encoder.h"
@@ -26,6 +29,32 @@
 #include "platform/user_folders.h"
 
 namespace {
+
+std::string SlopeCaption(trigger::Slope slope)
+{
+    switch (slope) {
+    case trigger::Slope::Rising:
+        return "Rising";
+    case trigger::Slope::Falling:
+        return "Falling";
+    case trigger::Slope::Either:
+        return "Either";
+    }
+    return "";
+}
+
+std::string ModeCaption(trigger::Mode mode)
+{
+    switch (mode) {
+    case trigger::Mode::Normal:
+        return "Normal";
+    case trigger::Mode::Auto:
+        return "Auto";
+    case trigger::Mode::Single:
+        return "Single";
+    }
+    return "";
+}
 
 // One entry of the menu, with the key that does the same shown at its right.
 TMenuItem* AddCommand(TMenuItem* parent, const AnsiString& caption, const AnsiString& keys,
@@ -86,6 +115,18 @@ void AddPaletteChoices(TMenuItem* submenu, TXImage3& xmg)
     });
 }
 
+// The trigger's submenu: its slope and its mode as choices, and "Set Level
+// Here" at the pointer's row.
+void AddTriggerChoices(TMenuItem* submenu, const trigger::Edge& edge)
+{
+    const std::vector<trigger::Slope> slopes{trigger::Slope::Rising, trigger::Slope::Falling,
+                                             trigger::Slope::Either};
+    AddChoices(submenu->Add("&Slope"), slopes, edge.slope, SlopeCaption, SetTriggerSlope);
+    const std::vector<trigger::Mode> modes{trigger::Mode::Normal, trigger::Mode::Auto, trigger::Mode::Single};
+    AddChoices(submenu->Add("&Mode"), modes, edge.mode, ModeCaption, SetTriggerMode);
+    AddCommand(submenu, "Set &Level Here", "", [](TObject*) { SetTriggerLevelAtPointer(); });
+}
+
 }  // namespace
 
 void SavePictureAs(TForm1& form)
@@ -133,6 +174,9 @@ void AddPictureCommands(TForm1& form)
     AddChoices(entries->Add("&Persistence"), std::vector<TraceLife>(kTraceLives.begin(), kTraceLives.end()),
                Persistence, TraceLifeCaption, [](TraceLife life) { Persistence = life; });
     AddPaletteChoices(entries->Add("P&alette"), *form.xmg);
+    if (const auto* edge =
+            WindowTrigger ? std::get_if<trigger::Edge>(&WindowTrigger->Settings().how) : nullptr)
+        AddTriggerChoices(entries->Add("&Trigger"), *edge);
     SetPopupMenu(*form.xmg, menu);
 
     auto* saveKey = form.CreateOwned<TKeyShortcut>(form, "Ctrl+S");

@@ -1,5 +1,7 @@
 #include "app/window/pointer_readout.h"
 
+#include "app/window/trigger_controls.h"
+
 #include "app/window/band.h"
 #include "app/window/form1.h"
 #include "app/window/readout_text.h"
@@ -26,6 +28,7 @@ public:
     void PointerAt(int x, int y)
     {
         pointer_ = TPoint{x, y};
+        lastPointer_ = pointer_;
         form_.xmg->RequestRepaint();
     }
 
@@ -37,6 +40,7 @@ public:
     }
 
     std::optional<TPoint> Pointer() const { return pointer_; }
+    std::optional<TPoint> LastPointer() const { return lastPointer_; }
 
     // The line for the pixel under the pointer as the picture now is.
     void Renew()
@@ -89,6 +93,7 @@ public:
 private:
     TForm1& form_;
     std::optional<TPoint> pointer_;
+    std::optional<TPoint> lastPointer_;
 };
 
 }  // namespace
@@ -108,6 +113,7 @@ void AddPointerReadout(TForm1& form)
             readout->PointerGone();
     };
     form.xmg->OnPaint = [](TObject*) {
+        RenewTriggerState();
         if (readout)
             readout->Renew();
     };
@@ -116,6 +122,11 @@ void AddPointerReadout(TForm1& form)
 std::optional<TPoint> PointerOnPicture()
 {
     return readout ? readout->Pointer() : std::nullopt;
+}
+
+std::optional<TPoint> LastPointerOnPicture()
+{
+    return readout ? readout->LastPointer() : std::nullopt;
 }
 
 void ArrangeBand()

@@ -28,5 +28,9 @@ void AddPointerReadout(TForm1& form);
 // pointer is over the picture.
 std::optional<TPoint> PointerOnPicture();
 
+// The picture's pixel where the pointer was last over the picture, even after
+// it has left (for a menu opened there); nullopt before it first came.
+std::optional<TPoint> LastPointerOnPicture();
+
 // The note's text has changed: the line and the note are placed again.
 void ArrangeBand();

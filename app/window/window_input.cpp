@@ -12,6 +12,10 @@ namespace {
 class NoteLabel;
 NoteLabel* note = nullptr;
 
+// The input's note as last taken, and the trigger's line.
+std::string inputNote;
+std::string triggerLine;
+
 class NoteLabel : public TLabel {
 public:
     explicit NoteLabel(TComponent* owner) : TLabel(owner) { note = this; }
@@ -31,14 +35,35 @@ void AddInputNote(TForm1& form)
     label->SetBounds(form.xmg->Left(), kBandLineTop, form.xmg->Width(), kBandLineHeight);
 }
 
+namespace {
+
+void ShowNote()
+{
+    std::string text = inputNote;
+    if (!triggerLine.empty() && !WindowInput->Ended())
+        text = inputNote.empty() ? triggerLine : triggerLine + "; " + inputNote;
+    note->SetCaption(text);
+    ArrangeBand();
+}
+
+}  // namespace
+
 void ShowInputNote()
 {
     if (!WindowInput || !note)
         return;
     if (const std::optional<std::string> text = WindowInput->TakeNote()) {
-        note->SetCaption(*text);
-        ArrangeBand();
+        inputNote = *text;
+        ShowNote();
     }
+}
+
+void ShowTriggerLine(const std::string& line)
+{
+    if (!WindowInput || !note || line == triggerLine)
+        return;
+    triggerLine = line;
+    ShowNote();
 }
 
 TLabel* InputNoteLabel()

@@ -4,6 +4,7 @@
 // Without --input none of this exists and the window is as it always was.
 
 #include <memory>
+#include <string>
 
 #include "app/input/live_input.h"
 
@@ -19,6 +20,11 @@ void AddInputNote(TForm1& form);
 
 // Shows the input's note when it has changed since it was last shown.
 void ShowInputNote();
+
+// The line about the trigger while Run is on (trigger_controls.h), shown
+// before the input's note when it changes; empty: none. The end of the input's
+// note stands alone.
+void ShowTriggerLine(const std::string& line);
 
 // The note's label; null without an input.
 TLabel* InputNoteLabel();
