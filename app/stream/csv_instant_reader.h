@@ -77,7 +77,7 @@ private:
     enum class Outcome : std::uint8_t { Skipped, Instant, Malformed };
 
     void Gather(std::string_view bytes);
-    Outcome EndLine(std::string_view line);
+    Outcome EndLine(std::string_view rest);
     Outcome ReadLine(std::string_view line);
     Outcome Fault(std::string problem);
     // The event that the outcome of a line leads to, if any.

@@ -143,7 +143,7 @@ TEST(DamagedSound, GarbageIsAnError)
     const TempFolder folder;
     for (const std::string& bytes :
          {std::string("RIFF\xff\xff\xff\xffWAVEfmt garbage garbage garbage"), std::string(4096, '\x93'),
-          std::string("fLaC\x00\x00\x00\x22 nonsense", 18)}) {
+          std::string("fLaC\x00\x00\x00\x22 nonsense", 17)}) {
         const std::string path = folder.Write("bad.wav", bytes);
         const stream::OpenedStream opened = OpenStream(Options(path));
         EXPECT_FALSE(opened.source);

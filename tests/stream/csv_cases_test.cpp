@@ -148,7 +148,7 @@ const std::vector<CsvCase>& Cases()
         {"control bytes escaped",
          kFirst,
          std::string("1\na\x01\x7f\x00z\n", 8),
-         {Instant(1), Bad(2, "'a\\x01\\x7f\\x00z' is not a number")}},
+         {Instant(1), Bad(2, R"('a\x01\x7f\x00z' is not a number)")}},
         {"UTF-8 shown",
          kFirst,
          "1\n\xc3\xa9t\xc3\xa9\n",

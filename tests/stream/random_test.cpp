@@ -150,6 +150,7 @@ void ExpectBinaryAsModel(int bytes, double (*model)(std::uint32_t))
             }
         text.append(random.Below(static_cast<std::size_t>(bytes) * channels), '\x5a');  // a dropped rest
         std::vector<Item> expected;
+        expected.reserve(values.size());
         for (const auto& instant : values)
             expected.push_back(Instant(instant[pick.watched], instant[pick.drawn]));
         const stream::BinaryInstantReader<Sample> fresh(channels, pick);
