@@ -55,15 +55,7 @@ OpenedStream OpenStream(const StreamOptions& options)
 
 input::Format DefaultFormat(const std::string& path)
 {
-    constexpr std::array<std::string_view, 5> kSoundExtensions = {".wav", ".flac", ".aif", ".aiff", ".ogg"};
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const bool sound =
-        std::any_of(kSoundExtensions.begin(), kSoundExtensions.end(), [&](std::string_view end) {
-            return path.size() >= end.size() &&
-                   std::equal(end.begin(), end.end(), path.end() - static_cast<std::ptrdiff_t>(end.size()),
-                              [&](char want, char got) { return want == lower(got); });
-        });
-    return sound ? input::Format::Audio : input::Format::Csv;
+    return input::FormatOfName(path);
 }
 
 }  // namespace stream
