@@ -23,6 +23,7 @@ PACKAGES=(
   desktop-file-utils      # desktop-file-validate
   dbus-daemon             # dbus-run-session: a session bus as on a desktop
   dpkg-dev                # dpkg-shlibdeps for the Debian package
+  sox                     # the stream tests make sound files with a standard tool
   libsndfile1-dev         # sound files read as streams
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")

@@ -142,9 +142,10 @@ TEST_P(InfoOptionTest, AnswersOnStandardOutputWithStatusZeroAndNoDisplay)
     EXPECT_TRUE(result.out.starts_with("Usage: varnello [options]\n")) << result.out;
     for (const char* option :
          {"-h, -?, --help", "-v, --version", "--palette <file>", "--rate <n|unlimited>", "--render <out.png>",
-          "--sweeps <n>", "--input <file|->", "--format <csv|f32|s16|audio>", "--samples <n>", "--range <lo:hi>",
-          "--channels <c>", "--channel <k>", "--trigger-channel <k>", "--trigger <edge|period>", "--hysteresis <h>",
-          "--holdoff <d>", "--pretrigger <p|a%>", "--trigger-mode <mode>"})
+          "--sweeps <n>", "--input <file|->", "--format <csv|f32|s16|audio>", "--samples <n>",
+          "--range <lo:hi>", "--channels <c>", "--channel <k>", "--trigger-channel <k>",
+          "--trigger <edge|period>", "--hysteresis <h>", "--holdoff <d>", "--pretrigger <p|a%>",
+          "--trigger-mode <mode>"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
@@ -723,6 +724,44 @@ TEST_F(InputRenderTest, FormatsAndPipesGiveTheSamePicture)
     EXPECT_GT(whole.size(), 1000u);
     EXPECT_EQ(ReadBytes(dir_ / "f32.png"), whole);
     EXPECT_EQ(ReadBytes(dir_ / "pipe.png"), whole);
+}
+
+// A stereo sound file made with a standard tool (sox), triggered on channel 1
+// and drawn from channel 2, gives the picture of the same samples as raw s16;
+// drawing channel 1 instead gives another. A file that is no sound file under
+// a sound file's name is a usage error in one line.
+TEST_F(InputRenderTest, AStereoSoundFileIsTheStreamOfItsSamples)
+{
+    const std::string wav = (dir_ / "stereo.wav").string();
+    const std::string raw = (dir_ / "stereo.raw").string();
+    process::Options sox;
+    sox.arguments = {"/usr/bin/sox", "-n",  "-r",   "8000", "-c",   "2",  "-b", "16", wav,
+                     "synth",        "0.5", "sine", "110",  "sine", "330"};
+    ASSERT_EQ(process::Run(sox, 60s).exitStatus, 0) << "sox makes the file";
+    sox.arguments = {"/usr/bin/sox", wav, "-t", "raw", "-e", "signed", "-b", "16", "-L", raw};
+    ASSERT_EQ(process::Run(sox, 60s).exitStatus, 0) << "sox writes its samples raw";
+
+    const std::vector<std::string> cut = {"--samples",         "200", "--trigger", "rising:0",
+                                          "--trigger-channel", "1",   "--range",   "-1.2:1.2"};
+    const auto render = [&](const std::string& output, std::vector<std::string> input) {
+        input.insert(input.end(), cut.begin(), cut.end());
+        const process::Result result = Render(output, input);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        return ReadBytes(dir_ / output);
+    };
+    const std::vector<std::uint8_t> fromWav = render("wav.png", {"--input", wav, "--channel", "2"});
+    EXPECT_GT(fromWav.size(), 1000u);
+    EXPECT_EQ(render("raw.png", {"--input", raw, "--format", "s16", "--channels", "2", "--channel", "2"}),
+              fromWav);
+    EXPECT_NE(render("first.png", {"--input", wav, "--channel", "1"}), fromWav);
+
+    WriteBytes(dir_ / "noise.wav", Bytes("RIFF this is no sound file at all"));
+    const process::Result bad =
+        Render("bad.png", {"--input", (dir_ / "noise.wav").string(), "--samples", "10"});
+    EXPECT_EQ(bad.exitStatus, 2);
+    EXPECT_NE(bad.err.find("noise.wav"), std::string::npos) << bad.err;
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+    EXPECT_FALSE(fs::exists(dir_ / "bad.png"));
 }
 
 TEST_F(InputRenderTest, SweepsLimitsTheSweepsDrawnToTheFirstOnes)
