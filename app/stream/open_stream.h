@@ -11,9 +11,9 @@
 namespace stream {
 
 struct StreamOptions {
-    std::string path;                           // a file, or "-" for standard input
+    std::string path;  // a file, or "-" for standard input
     input::Format format = input::Format::Csv;
-    std::size_t channels = 1;                   // f32 and s16: values per instant, >= 1
+    std::size_t channels = 1;  // f32 and s16: values per instant, >= 1
     ChannelPick pick;
 };
 
