@@ -19,6 +19,20 @@ void WaitForMessages(std::chrono::steady_clock::time_point until)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void WaitForMessagesOrData(int fd, std::chrono::steady_clock::time_point until)
+{
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+    WaitForMessagesOrData(fd);
+}
+
 void WaitForMessagesOrData(int fd)
 {
     // Data arriving is a message too: the notifier's activation ends the sleep.

@@ -16,3 +16,5 @@ void WaitForMessages(std::chrono::steady_clock::time_point until);
 // reached its end, or failed), whichever comes first, and dispatches what
 // arrived. Returns after that one pass. Costs no CPU time while it sleeps.
 void WaitForMessagesOrData(int fd);
+// The same, waking at `until` at the latest (as WaitForMessages).
+void WaitForMessagesOrData(int fd, std::chrono::steady_clock::time_point until);

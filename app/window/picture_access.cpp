@@ -8,6 +8,7 @@
 void OpenPictureMenu(TForm1& form)
 {
     const TPoint at = PointerOnPicture().value_or(TPoint{form.xmg->Width() / 2, form.xmg->Height() / 2});
+    NoteMenuPoint(at);
     PopupContextMenu(*form.xmg, at.x, at.y);
 }
 

@@ -28,7 +28,7 @@ public:
     void PointerAt(int x, int y)
     {
         pointer_ = TPoint{x, y};
-        lastPointer_ = pointer_;
+        menuPoint_ = pointer_;
         form_.xmg->RequestRepaint();
     }
 
@@ -40,7 +40,8 @@ public:
     }
 
     std::optional<TPoint> Pointer() const { return pointer_; }
-    std::optional<TPoint> LastPointer() const { return lastPointer_; }
+    std::optional<TPoint> MenuPoint() const { return menuPoint_; }
+    void SetMenuPoint(TPoint at) { menuPoint_ = at; }
 
     // The line for the pixel under the pointer as the picture now is.
     void Renew()
@@ -93,7 +94,7 @@ public:
 private:
     TForm1& form_;
     std::optional<TPoint> pointer_;
-    std::optional<TPoint> lastPointer_;
+    std::optional<TPoint> menuPoint_;
 };
 
 }  // namespace
@@ -124,9 +125,15 @@ std::optional<TPoint> PointerOnPicture()
     return readout ? readout->Pointer() : std::nullopt;
 }
 
-std::optional<TPoint> LastPointerOnPicture()
+std::optional<TPoint> MenuPointOnPicture()
 {
-    return readout ? readout->LastPointer() : std::nullopt;
+    return readout ? readout->MenuPoint() : std::nullopt;
+}
+
+void NoteMenuPoint(TPoint at)
+{
+    if (readout)
+        readout->SetMenuPoint(at);
 }
 
 void ArrangeBand()

@@ -28,9 +28,12 @@ void AddPointerReadout(TForm1& form);
 // pointer is over the picture.
 std::optional<TPoint> PointerOnPicture();
 
-// The picture's pixel where the pointer was last over the picture, even after
-// it has left (for a menu opened there); nullopt before it first came.
-std::optional<TPoint> LastPointerOnPicture();
+// The picture's pixel where its menu was last opened: where the pointer was
+// last over the picture (a right click opens it there), or the point that a
+// key opened it at (NoteMenuPoint); nullopt before either.
+std::optional<TPoint> MenuPointOnPicture();
+// A key opens the picture's menu at `at` (a pixel of the picture).
+void NoteMenuPoint(TPoint at);
 
 // The note's text has changed: the line and the note are placed again.
 void ArrangeBand();

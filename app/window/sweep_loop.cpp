@@ -5,6 +5,7 @@
 
 #include "app/sweep/step_signal.h"
 #include "app/window/stop_flag.h"
+#include "app/window/trigger_controls.h"
 #include "app/window/window_input.h"
 #include "app/sweep/sweep.h"
 #include "app/pace/persistence.h"
@@ -127,10 +128,16 @@ void RunSweeps(TXImage3& xmg)
         // The end of the input ends the loop without a fade: the picture stays.
         if (last == Step::Ended)
             return;
-        // A quiet input: sleep until data or a message arrives.
-        if (last == Step::Quiet)
-            WaitForMessagesOrData(WindowInput->Descriptor());
-        else
+        // A quiet input: sleep until data or a message arrives, or until the
+        // band's line about the trigger is due to say that it waits.
+        if (last == Step::Quiet) {
+            if (const auto due = TriggerStateDue()) {
+                WaitForMessagesOrData(WindowInput->Descriptor(), *due);
+                RenewTriggerState();
+            } else {
+                WaitForMessagesOrData(WindowInput->Descriptor());
+            }
+        } else
             Application->ProcessMessages();
         if (StopFlag == 1)
             return;

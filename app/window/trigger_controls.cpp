@@ -70,8 +70,21 @@ void PlaceMarker()
 struct BandState {
     std::int64_t sweeps = -1;
     std::chrono::steady_clock::time_point lastSweep;
+    TriggerActivity activity = TriggerActivity::Waiting;
+    std::string state;
 };
 BandState band;
+
+// The band's line and the marker's accessible description, when they change.
+void ShowTriggerState(const std::string& state)
+{
+    if (state == band.state)
+        return;
+    band.state = state;
+    if (marker)
+        marker->SetAccessibleDescription(state);
+    ShowTriggerLine(state);
+}
 
 }  // namespace
 
@@ -80,6 +93,7 @@ void AddTriggerControls(TForm1& form)
     if (!CurrentEdge())
         return;
     window = &form;
+    band = BandState{};
     auto* label = form.CreateOwned<MarkerLabel>();
     label->SetParent(&form);
     label->SetCaption(kMarkerText);
@@ -112,7 +126,7 @@ void SetTriggerLevelAtPointer()
 {
     if (!window || !CurrentEdge())
         return;
-    if (const std::optional<TPoint> at = LastPointerOnPicture())
+    if (const std::optional<TPoint> at = MenuPointOnPicture())
         SetTriggerLevel(RowLevel(window->xmg->Height() - 1 - at->y, Range()));
 }
 
@@ -132,6 +146,14 @@ void SetTriggerMode(trigger::Mode mode)
     PlaceMarker();
 }
 
+std::optional<std::chrono::steady_clock::time_point> TriggerStateDue()
+{
+    const trigger::Edge* edge = CurrentEdge();
+    if (!edge || band.sweeps < 0 || band.activity == TriggerActivity::Waiting)
+        return std::nullopt;
+    return band.lastSweep + kQuietBeforeWaiting;
+}
+
 void RenewTriggerState()
 {
     const trigger::Edge* edge = CurrentEdge();
@@ -139,7 +161,7 @@ void RenewTriggerState()
         return;
     if (!SweepLoopRunning() || WindowInput->Ended()) {
         band.sweeps = -1;
-        ShowTriggerLine("");
+        ShowTriggerState("");
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -152,5 +174,6 @@ void RenewTriggerState()
     if (sweeps > 0 && now - band.lastSweep < kQuietBeforeWaiting)
         activity =
             WindowTrigger->LastEventWasAuto() ? TriggerActivity::RunningFree : TriggerActivity::Triggered;
-    ShowTriggerLine(TriggerStateText(activity, sweeps, *edge));
+    band.activity = activity;
+    ShowTriggerState(TriggerStateText(activity, sweeps, *edge));
 }

@@ -10,6 +10,9 @@
 // the keys work wherever the focus is in the window. A change takes effect at
 // the next sample read: nothing is read again or drawn twice.
 
+#include <chrono>
+#include <optional>
+
 #include "app/trigger/trigger_settings.h"
 
 class TForm1;
@@ -29,8 +32,8 @@ void AddTriggerControls(TForm1& form);
 void SetTriggerLevel(double level);
 // Moves the level by `rows` rows of the picture (negative: down).
 void MoveTriggerLevel(int rows);
-// "Set Level Here": the level of the picture's row under the pointer (the
-// pointer's last place on the picture when the menu was opened there).
+// "Set Level Here": the level of the picture's row where the menu was opened
+// (under the pointer, or at the picture's centre when a key opened it there).
 void SetTriggerLevelAtPointer();
 void SetTriggerSlope(trigger::Slope slope);
 void SetTriggerMode(trigger::Mode mode);
@@ -38,3 +41,6 @@ void SetTriggerMode(trigger::Mode mode);
 // Once per painted frame: the band's line about the trigger while Run is on,
 // and nothing once it is off.
 void RenewTriggerState();
+// When the band's line will say that the trigger waits, if no sweep comes
+// before: for a loop that sleeps on a quiet input. nullopt: no change is due.
+std::optional<std::chrono::steady_clock::time_point> TriggerStateDue();

@@ -30,6 +30,8 @@ public:
 
 void AddInputNote(TForm1& form)
 {
+    inputNote.clear();
+    triggerLine.clear();
     auto* label = form.CreateOwned<NoteLabel>();
     label->SetParent(&form);
     label->SetBounds(form.xmg->Left(), kBandLineTop, form.xmg->Width(), kBandLineHeight);

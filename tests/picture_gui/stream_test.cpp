@@ -11,6 +11,7 @@
 #include <cmath>
 #include <variant>
 
+#include "app/pace/sweep_rate.h"
 #include "app/stream_sweeps/open_sweeps.h"
 #include "app/trigger/sweep_cutter.h"
 #include "app/window/sweep_loop.h"
@@ -169,6 +170,53 @@ TEST_F(StreamWindowTest, SweepsAfterAMoveFollowTheNewLevel)
     }
     EXPECT_TRUE(Saved("window.png") == Render(data, "moved", arguments))
         << "the picture is not that of the stream cut at the moved level";
+}
+
+// The picture's menu "Trigger" chooses the slope and the mode, and sets the
+// level to the row where the menu was opened; the marker's accessible name
+// follows each choice.
+TEST_F(StreamWindowTest, TheTriggerMenuChoosesSlopeModeAndTheLevelHere)
+{
+    QLabel* marker = Marker();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->accessibleName().toStdString(), "Trigger level +0.25, rising edge, normal mode");
+    Choose({QStringLiteral("Trigger"), QStringLiteral("Slope"), QStringLiteral("Falling")});
+    EXPECT_EQ(Edge().slope, trigger::Slope::Falling);
+    Choose({QStringLiteral("Trigger"), QStringLiteral("Mode"), QStringLiteral("Auto")});
+    EXPECT_EQ(Edge().mode, trigger::Mode::Auto);
+    EXPECT_EQ(marker->accessibleName().toStdString(), "Trigger level +0.25, falling edge, auto mode");
+    // Where the menu opens (a third of the way across, half way down).
+    PointAt(200, 200);
+    Choose({QStringLiteral("Trigger"), QStringLiteral("Set Level Here")});
+    EXPECT_EQ(Edge().level, RowLevel(399 - 200, kRange));
+    EXPECT_EQ(*LevelRow(Edge().level, kRange), 199);
+}
+
+// While Run is on the band says what the trigger does: triggered, with the
+// count of sweeps, while edges come; waiting, with the slope and the level,
+// once the stream goes on without one; the marker's accessible description
+// says the same.
+TEST_F(StreamWindowTest, TheBandSaysWhetherTheTriggerFiresOrWaits)
+{
+    // 40 sweeps at 100 a second: the band has time to say so.
+    SweepRate = 100;
+    pending_ = TwoChannels(6000) + TwoChannels(3000, true);
+    bool triggered = false;
+    bool waiting = false;
+    RunWhile([&] {
+        Feed(false);
+        const std::string note = Note();
+        triggered = triggered || note.starts_with("Triggered: ");
+        if (note == "Waiting for a trigger: rising edge through +0.25" && pending_.empty()) {
+            waiting = true;
+            EXPECT_EQ(Marker()->accessibleDescription().toStdString(), note);
+            ClickStop();
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(triggered) << "the band never said the trigger fired";
+    EXPECT_TRUE(waiting) << "the band never said the trigger waits: " << Note();
 }
 
 class AutoWindowTest : public StreamWindowTest {
