@@ -9,13 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <csignal>
 #include <memory>
 
@@ -162,12 +165,12 @@ protected:
                Xdotool({QStringLiteral("click"), QStringLiteral("1")}) == 0;
     }
 
-    void StartProgram()
+    void StartProgram(const QStringList& arguments = {})
     {
         QProcessEnvironment environment = weston_.ClientEnvironment(x11_);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(GetParam()));
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
-        program_ = std::make_unique<Child>(QStringLiteral(VARNELLO_EXECUTABLE), QStringList(), environment,
+        program_ = std::make_unique<Child>(QStringLiteral(VARNELLO_EXECUTABLE), arguments, environment,
                                            palettes_.Path());
     }
 
@@ -197,8 +200,9 @@ protected:
         });
     }
 
-    void StartAndRun();
+    void StartAndRun(const QStringList& arguments = {});
     void ExpectScaleAsAfterRun();
+    void FocusAwayAndBack();
 
     QImage Client(const QImage& output) const
     {
@@ -219,15 +223,18 @@ protected:
 
 // The program started, its palette accepted, Run pressed: the scale drawn.
 // Sets window_ (its surface), origin_ and scale_ (the window as it showed then).
-void ScaleOnWayland::StartAndRun()
+// With `arguments` that name the palette, there is no dialog.
+void ScaleOnWayland::StartAndRun(const QStringList& arguments)
 {
-    StartProgram();
+    StartProgram(arguments);
     ASSERT_TRUE(program_->Started());
-    ASSERT_TRUE(Until([&] {
-        const int dialog = trace_.SurfaceTitled("Open Palette File");
-        return dialog >= 0 && trace_.Focused() == dialog;
-    })) << "the palette dialog never had the keyboard focus";
-    ASSERT_EQ(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}), 0);
+    if (!arguments.contains(QStringLiteral("--palette"))) {
+        ASSERT_TRUE(Until([&] {
+            const int dialog = trace_.SurfaceTitled("Open Palette File");
+            return dialog >= 0 && trace_.Focused() == dialog;
+        })) << "the palette dialog never had the keyboard focus";
+        ASSERT_EQ(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}), 0);
+    }
     ASSERT_TRUE(Until([&] {
         window_ = trace_.SurfaceTitled("Varnello");
         return window_ >= 0 && trace_.Focused() == window_;
@@ -266,11 +273,9 @@ void ScaleOnWayland::ExpectScaleAsAfterRun()
 }
 
 // Another client takes the focus, and the user clicks back into Varnello's
-// window: the scale is still there.
-TEST_P(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
+// window.
+void ScaleOnWayland::FocusAwayAndBack()
 {
-    ASSERT_NO_FATAL_FAILURE(StartAndRun());
-
     // Another client: it takes the keyboard focus when it is mapped.
     std::size_t mark = trace_.Mark();
     const Child other(QStringLiteral("weston-simple-shm"), {}, weston_.ClientEnvironment(x11_), {},
@@ -289,8 +294,45 @@ TEST_P(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
     mark = trace_.Mark();
     ASSERT_TRUE(ClickOn(window_, spot)) << "the pointer never came over the window";
     ASSERT_TRUE(AnsweredFocusChange(Kind::FocusIn, window_, mark)) << "the focus did not come back";
+}
 
+// The focus goes to another client and comes back: the scale is still there.
+TEST_P(ScaleOnWayland, ScaleStaysWhenTheFocusGoesToAnotherClientAndComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndRun());
+    ASSERT_NO_FATAL_FAILURE(FocusAwayAndBack());
     ExpectScaleAsAfterRun();
+}
+
+// With a stream cut at a rising edge through +0.25 (-1.5 .. 1.5: row 233 of
+// the picture), the level's marker right of the picture stays through the
+// focus going away and coming back, pixel for pixel. The stream is endless
+// and flat, so that Auto draws a free sweep a hundred times a second and the
+// window goes on painting, as it does with its own sweeps.
+TEST_P(ScaleOnWayland, TheTriggerMarkerStaysWhenTheFocusGoesAndComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        StartAndRun({QStringLiteral("--palette"), QStringLiteral("vpdp.pal"), QStringLiteral("--input"),
+                     QStringLiteral("/dev/zero"), QStringLiteral("--format"), QStringLiteral("s16"),
+                     QStringLiteral("--samples"), QStringLiteral("300"), QStringLiteral("--trigger"),
+                     QStringLiteral("rising:0.25"), QStringLiteral("--trigger-mode"), QStringLiteral("auto"),
+                     QStringLiteral("--rate"), QStringLiteral("100"), QStringLiteral("--range"),
+                     QStringLiteral("-1.5:1.5")}));
+    constexpr int kMarkerRow = 40 + 399 - 233;
+    const QRect margin(661, kMarkerRow - 20, kClientWidth - 661, 41);
+    const QImage before = scale_;
+    const QRgb background = before.pixel(5, 470);
+    int ink = 0;
+    for (int y = margin.top(); y <= margin.bottom(); ++y)
+        for (int x = margin.left(); x <= margin.right(); ++x)
+            ink += before.pixel(x, y) != background;
+    ASSERT_GT(ink, 3) << "no marker right of the picture at the level's row";
+    ASSERT_NO_FATAL_FAILURE(FocusAwayAndBack());
+    const QImage now = Client(weston_.Screenshot(x11_));
+    ASSERT_FALSE(now.isNull());
+    for (int y = margin.top(); y <= margin.bottom(); ++y)
+        for (int x = margin.left(); x <= margin.right(); ++x)
+            ASSERT_EQ(now.pixel(x, y), before.pixel(x, y)) << "marker pixel (" << x << ", " << y << ")";
 }
 
 // A compositor that is late with frame callbacks (busy; here held still for

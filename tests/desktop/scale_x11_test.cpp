@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QRect>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,18 +41,22 @@ protected:
         ASSERT_TRUE(x_->Connected());
         QProcessEnvironment environment = server_.Environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        program_ = std::make_unique<Child>(QStringLiteral(VARNELLO_EXECUTABLE), QStringList(), environment,
+        program_ = std::make_unique<Child>(QStringLiteral(VARNELLO_EXECUTABLE), Arguments(), environment,
                                            palettes_.Path());
         ASSERT_TRUE(program_->Started());
         const std::int64_t pid = program_->Process().processId();
 
-        const std::uint32_t dialog = x_->WaitForWindow(pid, "Open Palette File", test_support::kPatience);
-        ASSERT_NE(dialog, 0u) << "no palette dialog";
-        // Return reaches the dialog once it handles input; press it again while
-        // the main window has not come.
-        for (int attempt = 0; attempt < 20 && window_ == 0; ++attempt) {
-            x_->PressKey(dialog, kReturn);
-            window_ = x_->WaitForWindow(pid, "Varnello", std::chrono::milliseconds(1500));
+        if (Arguments().contains(QStringLiteral("--palette"))) {
+            window_ = x_->WaitForWindow(pid, "Varnello", test_support::kPatience);
+        } else {
+            const std::uint32_t dialog = x_->WaitForWindow(pid, "Open Palette File", test_support::kPatience);
+            ASSERT_NE(dialog, 0u) << "no palette dialog";
+            // Return reaches the dialog once it handles input; press it again while
+            // the main window has not come.
+            for (int attempt = 0; attempt < 20 && window_ == 0; ++attempt) {
+                x_->PressKey(dialog, kReturn);
+                window_ = x_->WaitForWindow(pid, "Varnello", std::chrono::milliseconds(1500));
+            }
         }
         ASSERT_NE(window_, 0u) << "no main window";
         // Painted: the picture shows palette entry 0 (nothing drawn yet).
@@ -61,6 +67,9 @@ protected:
                               std::chrono::milliseconds(30000), kDesktopPollStep))
             << "no scale after Run: " << MissingTickPixel(Shown());
     }
+
+    // The program's arguments; with --palette there is no dialog.
+    virtual QStringList Arguments() const { return {}; }
 
     void TearDown() override
     {
@@ -196,6 +205,65 @@ TEST_F(ScaleOnX11, MinimiseAndRestoreEraseTheWholeScale)
     // The picture: its top-left pixel lies on the grid, in dark green.
     EXPECT_TRUE(PollUntil([&] { return Shown().pixel(60, 40) == DistinctColour(1); },
                           std::chrono::milliseconds(10000), kDesktopPollStep));
+}
+
+// The program reading a stream cut at a rising edge through +0.25 in the
+// range -1.5 .. 1.5: the level's row is 233, window row 40 + 399 - 233.
+class MarkerOnX11 : public ScaleOnX11 {
+protected:
+    static constexpr int kMarkerRow = 40 + 399 - 233;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(palettes_.Ready());
+        QFile stream(palettes_.Path() + QStringLiteral("/stream.csv"));
+        ASSERT_TRUE(stream.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 20000; ++i)
+            stream.write(QByteArray::number(std::sin(i * 0.05), 'f', 5) + '\n');
+        stream.close();
+        ScaleOnX11::SetUp();
+    }
+
+    QStringList Arguments() const override
+    {
+        return {QStringLiteral("--palette"),  QStringLiteral("vpdp.pal"),    QStringLiteral("--input"),
+                QStringLiteral("stream.csv"), QStringLiteral("--samples"),   QStringLiteral("300"),
+                QStringLiteral("--trigger"),  QStringLiteral("rising:0.25"), QStringLiteral("--range"),
+                QStringLiteral("-1.5:1.5")};
+    }
+};
+
+// The level's marker in the margin right of the picture is part of what the
+// window paints: covered by another window and uncovered, it is there again,
+// pixel for pixel (the scale beside the picture is not; see above).
+TEST_F(MarkerOnX11, CoveringTheMarkerLeavesItAsItWas)
+{
+    const QImage before = Shown();
+    const QRgb background = Background(before);
+    const QRect margin(661, kMarkerRow - 20, kClientWidth - 661, 41);
+    int ink = 0;
+    for (int y = margin.top(); y <= margin.bottom(); ++y)
+        for (int x = margin.left(); x <= margin.right(); ++x)
+            ink += before.pixel(x, y) != background;
+    ASSERT_GT(ink, 3) << "no marker right of the picture at the level's row";
+
+    int left = 0, top = 0;
+    ASSERT_TRUE(x_->RootPosition(window_, left, top));
+    constexpr std::uint32_t kCoverColour = 0xFF00FF;
+    const std::uint32_t cover = x_->CreateWindow(left + 640, top + kMarkerRow - 60, 100, 120, kCoverColour);
+    ASSERT_TRUE(PollUntil([&] { return Shown().pixel(670, kMarkerRow) == (0xFF000000u | kCoverColour); },
+                          std::chrono::milliseconds(10000), kDesktopPollStep));
+    x_->MoveWindow(cover, 0, 0);
+    const auto marginAsBefore = [&](const QImage& shown) {
+        for (int y = margin.top(); y <= margin.bottom(); ++y)
+            for (int x = margin.left(); x <= margin.right(); ++x)
+                if (shown.pixel(x, y) != before.pixel(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(PollUntil([&] { return marginAsBefore(Shown()); }, std::chrono::milliseconds(10000),
+                          kDesktopPollStep))
+        << "the marker did not come back when the window was uncovered";
 }
 
 }  // namespace
