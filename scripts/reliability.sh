@@ -30,11 +30,13 @@ if [ $quick -eq 1 ]; then
   SOAK_SWEEPS=20000; SOAK_BATCHES=4
   PRESSES=500;       ALTERNATIONS=200; CLOSES=10
   INPUT_SOAK_SWEEPS=20000
+  STREAM_SOAK_SAMPLES=20000000
 else
   FUZZ_RUNS=10000000; FUZZ_SECONDS=96
   SOAK_SWEEPS=1000000; SOAK_BATCHES=20
   PRESSES=10000;     ALTERNATIONS=10000; CLOSES=100
   INPUT_SOAK_SWEEPS=1000000
+  STREAM_SOAK_SAMPLES=1000000000
 fi
 
 logs=$(mktemp -d /tmp/varnello-reliability.XXXXXX)
@@ -116,6 +118,7 @@ run_test() {  # run_test BUILD-DIR EXECUTABLE [gtest filter]
 export VARNELLO_SOAK_SWEEPS=$SOAK_SWEEPS VARNELLO_SOAK_BATCHES=$SOAK_BATCHES
 export VARNELLO_PRESSES=$PRESSES VARNELLO_ALTERNATIONS=$ALTERNATIONS VARNELLO_CLOSES=$CLOSES
 export VARNELLO_INPUT_SOAK_SWEEPS=$INPUT_SOAK_SWEEPS
+export VARNELLO_STREAM_SOAK_SAMPLES=$STREAM_SOAK_SAMPLES
 
 if [ -x build/tests/soak/soak_tests ]; then
   run_test build tests/soak/soak_tests
@@ -169,6 +172,8 @@ row "closes survived (during Run)" "$(value closes_run)"
 row "closes survived (during Stop)" "$(value closes_stop)"
 row "input piped into --render" "$(value input_render_sweeps)"
 row "  its resident memory" "$(value input_render_rss)"
+row "triggered stream piped into --render" "$(value stream_render_samples)"
+row "  its resident memory" "$(value stream_render_rss)"
 row "input piped into the window" "$(value input_window_sweeps)"
 row "  its resident memory" "$(value input_window_rss)"
 bad=$(grep -c '^RELIABILITY bad_palette_case ' "$logs/results" 2>/dev/null || true)
@@ -177,7 +182,8 @@ echo "====================================================="
 echo "logs: $logs"
 # A step that ran nothing (a skipped test, a target not built) is a failure too.
 for key in fuzz_raster fuzz_palette fuzz_input fuzz_stream fuzz_trigger soak_sweeps soak_rss run_presses alt_r_repeats alternations \
-           closes_run closes_stop input_render_sweeps input_render_rss input_window_sweeps input_window_rss; do
+           closes_run closes_stop input_render_sweeps input_render_rss stream_render_samples stream_render_rss \
+           input_window_sweeps input_window_rss; do
   [ -n "$(value $key)" ] || fail "no figure for $key"
 done
 [ "${bad:-0}" -gt 0 ] || fail "no bad palette input tried"

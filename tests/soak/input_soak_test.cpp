@@ -5,9 +5,13 @@
 //   - the program's window with an input on a pipe, as the entry sets it up,
 //     Run clicked and f32 records written as fast as the window reads them, this
 //     process's resident memory sampled while the loop runs.
+//   - `varnello --render OUT --input - --format s16 ... --trigger rising:0` with
+//     a writer of an endless sine on its standard input: a continuous stream
+//     cut by the trigger, the child's VmRSS sampled while it reads.
 // Counts come from the environment, small by default and full length in
 // scripts/reliability.sh:
 //   VARNELLO_INPUT_SOAK_SWEEPS             sweeps of 600 values through each
+//   VARNELLO_STREAM_SOAK_SAMPLES           samples of the triggered stream
 //   VARNELLO_INPUT_SOAK_RSS_ALLOWANCE_KB   growth allowed after the warm-up
 // The warm-up is the first tenth of the sweeps; the growth is measured from
 // there to the end of the input (after it, --render encodes the picture). Each test prints "RELIABILITY key
@@ -20,6 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +34,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "app/input/input_file.h"
 #include "app/input/live_input.h"
@@ -160,6 +168,94 @@ TEST(InputSoak, RenderOfAPipedInputStaysFlat)
         " %.1f s\n",
         static_cast<unsigned long long>(sweeps), kSamples, seconds);
     std::printf("RELIABILITY input_render_rss %s\n", resident.Summary().c_str());
+}
+
+std::uint64_t StreamSamples()
+{
+    return std::max<std::uint64_t>(1 << 20, Setting("VARNELLO_STREAM_SOAK_SAMPLES", 20'000'000));
+}
+
+// A triggered stream of s16 samples (a sine of 512 samples a period, from a
+// buffer of whole periods written over and over) piped into --render: memory
+// stays flat, with a pretrigger and a holdoff that hold no buffer of their own.
+TEST(InputSoak, RenderOfATriggeredStreamStaysFlat)
+{
+    const std::uint64_t samples = StreamSamples();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string out = dir.filePath(QStringLiteral("stream.png")).toStdString();
+
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    process::Options options;
+    options.arguments = {VARNELLO_EXECUTABLE, "--render",     out,         "--input",   "-",
+                         "--format",          "s16",          "--samples", "480",       "--trigger",
+                         "rising:0",          "--pretrigger", "50%",       "--holdoff", "100000",
+                         "--range",           "-1.2:1.2"};
+    options.standardInput = ends[0];
+    process::Child child(options);
+    ::close(ends[0]);
+    if (!child.Started()) {
+        ::close(ends[1]);
+        FAIL() << "varnello did not start";
+    }
+
+    constexpr std::size_t kPeriod = 512;
+    std::vector<std::int16_t> periods(64 * kPeriod);
+    for (std::size_t i = 0; i < periods.size(); ++i)
+        periods[i] = static_cast<std::int16_t>(
+            std::lround(30000.0 * std::sin(6.283185307179586 * static_cast<double>(i % kPeriod) / kPeriod)));
+    std::atomic<std::uint64_t> written{0};
+    std::atomic<bool> failed{false};
+    std::thread writer([&] {
+        const auto* bytes = reinterpret_cast<const char*>(periods.data());
+        const std::size_t whole = periods.size() * sizeof(std::int16_t);
+        while (written < samples && !failed) {
+            const std::size_t size =
+                std::min<std::uint64_t>(whole, (samples - written) * sizeof(std::int16_t));
+            std::size_t at = 0;
+            while (at < size) {
+                const ssize_t n = ::write(ends[1], bytes + at, size - at);
+                if (n <= 0) {
+                    failed = true;
+                    break;
+                }
+                at += static_cast<std::size_t>(n);
+            }
+            written += at / sizeof(std::int16_t);
+        }
+        ::close(ends[1]);
+    });
+
+    const Clock::time_point start = Clock::now();
+    ResidentTrack resident;
+    while (!child.WaitForExit(std::chrono::milliseconds(10))) {
+        if (Clock::now() - start > kLimit) {
+            child.Kill();
+            ADD_FAILURE() << "gave up after " << written << " samples written";
+            break;
+        }
+        const std::uint64_t now = written;
+        resident.Add(drive::ResidentBytesOf(child.pid()), now >= samples / 10 && now < samples);
+    }
+    writer.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const process::Result result = child.Collect();
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_FALSE(failed) << "varnello stopped reading before the end";
+    EXPECT_EQ(written, samples);
+    std::error_code noFile;
+    EXPECT_GT(std::filesystem::file_size(out, noFile), 1000u) << "no picture written";
+    ASSERT_GE(resident.StreamingSamples(), 2u) << "too few samples after the warm-up to tell";
+    EXPECT_LE(resident.Growth(), Allowance())
+        << "resident memory grew by " << Megabytes(resident.Growth()) << " MB: " << resident.Summary();
+
+    std::printf(
+        "RELIABILITY stream_render_samples %llu s16 samples piped into varnello --render with a trigger"
+        " in %.1f s\n",
+        static_cast<unsigned long long>(samples), seconds);
+    std::printf("RELIABILITY stream_render_rss %s\n", resident.Summary().c_str());
 }
 
 TEST(InputSoak, WindowFedByAPipeStaysFlat)
