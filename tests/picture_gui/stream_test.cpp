@@ -9,6 +9,8 @@
 #include <QTest>
 #include <charconv>
 #include <cmath>
+#include <span>
+#include <sstream>
 #include <variant>
 
 #include "app/pace/sweep_rate.h"
@@ -117,6 +119,60 @@ TEST_F(StreamWindowTest, APipedStreamSavedAtItsEndIsItsRender)
     const std::vector<char> render = RenderStream(data, "render");
     ASSERT_GT(render.size(), 1000u);
     EXPECT_TRUE(Saved("window.png") == render) << "the saved picture differs from the render";
+}
+
+// The sweeps that the default cut makes of a two-channel csv stream, counted
+// by a cutter of its own.
+std::int64_t SweepsOf(const std::string& csv)
+{
+    std::vector<double> watched;
+    std::vector<double> drawn;
+    std::istringstream lines(csv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t comma = line.find(',');
+        watched.push_back(std::stod(line.substr(0, comma)));
+        drawn.push_back(std::stod(line.substr(comma + 1)));
+    }
+    trigger::SweepCutter cutter(trigger::Cut{
+        120,
+        trigger::Edge{.slope = trigger::Slope::Rising, .level = 0.25, .holdoff = 120, .pretrigger = 12}});
+    std::int64_t sweeps = 0;
+    trigger::Columns columns;
+    for (std::size_t at = 0; at < watched.size();) {
+        at += cutter.Offer(std::span(watched).subspan(at), std::span(drawn).subspan(at));
+        while (cutter.NextSweep(columns))
+            ++sweeps;
+    }
+    return sweeps;
+}
+
+// Stop in the middle of a stream reads no further; Run goes on where the scan
+// stood, so that at the end of the stream every sweep has been drawn once.
+TEST_F(StreamWindowTest, StopAndRunAgainGoOnWhereTheScanStood)
+{
+    const std::string data = TwoChannels(12000);
+    pending_ = data;
+    std::int64_t atStop = 0;
+    std::int64_t readAtStop = 0;
+    RunWhile([&] {
+        Feed(false);
+        if (WindowInput->SweepsDrawn() < 20)
+            return true;
+        ClickStop();
+        atStop = WindowInput->SweepsDrawn();
+        readAtStop = WindowTrigger->InstantsRead();
+        return false;
+    });
+    ASSERT_FALSE(SweepLoopRunning());
+    ASSERT_FALSE(WindowInput->Ended());
+    EXPECT_EQ(WindowInput->SweepsDrawn(), atStop) << "no sweep drawn after Stop";
+    EXPECT_EQ(WindowTrigger->InstantsRead(), readAtStop) << "nothing read after Stop";
+    RunWhile([&] { return Feed(true); });
+    ASSERT_TRUE(WindowInput->Ended());
+    const std::int64_t all = SweepsOf(data);
+    EXPECT_GT(all, atStop);
+    EXPECT_EQ(WindowInput->SweepsDrawn(), all) << "the stream's sweeps, each drawn once";
 }
 
 // The marker stands right of the picture at the level's row; Up and Down
