@@ -62,8 +62,13 @@ ReadEvent BinaryInstantReader<Sample>::Next()
     while (p != end && !block_.Full()) {
         const auto left = static_cast<std::size_t>(end - p);
         if (offset_ == 0 && left >= instantBytes_) {
-            block_.Add(Sample::Value(p + watchedAt), Sample::Value(p + drawnAt));
-            p += instantBytes_;
+            // Whole instants: converted in one run.
+            const std::size_t count = std::min(left / instantBytes_, block_.Room());
+            const std::size_t stride = instantBytes_;
+            block_.AddRun(
+                count, [&](std::size_t k) { return Sample::Value(p + k * stride + watchedAt); },
+                [&](std::size_t k) { return Sample::Value(p + k * stride + drawnAt); });
+            p += count * instantBytes_;
             continue;
         }
         const std::size_t count = std::min(left, instantBytes_ - offset_);

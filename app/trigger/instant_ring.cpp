@@ -17,4 +17,12 @@ void InstantRing::Append(std::span<const double> y)
     end_ += static_cast<std::int64_t>(y.size());
 }
 
+void InstantRing::CopyOut(std::int64_t first, std::span<double> out) const
+{
+    const std::size_t at = static_cast<std::size_t>(first % Capacity());
+    const std::size_t head = std::min(out.size(), values_.size() - at);
+    std::copy_n(values_.begin() + static_cast<std::ptrdiff_t>(at), head, out.begin());
+    std::copy_n(values_.begin(), out.size() - head, out.begin() + static_cast<std::ptrdiff_t>(head));
+}
+
 }  // namespace trigger

@@ -22,6 +22,10 @@ public:
     // y[i]. Precondition: End() - Capacity() <= i < End().
     double At(std::int64_t i) const { return values_[static_cast<std::size_t>(i % Capacity())]; }
 
+    // y[first] .. y[first + out.size() - 1] into `out`. Precondition: they
+    // are held (see At). Cost: O(out.size()), at most two copies.
+    void CopyOut(std::int64_t first, std::span<double> out) const;
+
     std::int64_t End() const { return end_; }
     std::int64_t Capacity() const { return static_cast<std::int64_t>(values_.size()); }
     void Clear() { end_ = 0; }

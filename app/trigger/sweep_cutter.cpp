@@ -28,7 +28,7 @@ std::int64_t Pretrigger(const Cut& cut)
 struct SweepCutter::State {
     State(const Cut& c, ScanPath path)
         : cut(c), samples(c.samples), pretrigger(Pretrigger(c)),
-          ring(static_cast<std::size_t>(c.samples + Pretrigger(c) + 2))
+          ring(static_cast<std::size_t>(c.samples + Pretrigger(c) + 2)), reader(c.samples)
     {
         std::visit(
             [&](const auto& how) {
@@ -69,6 +69,7 @@ struct SweepCutter::State {
     std::int64_t samples;
     std::int64_t pretrigger;
     InstantRing ring;
+    ColumnReader reader;
     std::optional<EdgeTrigger> edge;
     std::optional<PeriodEvents> period;
     std::deque<WaitingSweep> waiting;                            // edge events, oldest first
@@ -134,7 +135,7 @@ bool SweepCutter::NextSweep(Columns& columns, Event& event)
     if (!s.SweepWaiting())
         return false;
     event = Event{s.Head()->base + s.pretrigger, s.Head()->phi};
-    SweepColumns(*s.Head(), s.samples, s.ring, columns);
+    s.reader.Columns(*s.Head(), s.ring, columns);
     if (s.period)
         s.period->Advance();
     else
