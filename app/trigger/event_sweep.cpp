@@ -1,5 +1,6 @@
 #include "app/trigger/event_sweep.h"
 
+#include <array>
 #include <cmath>
 
 #if defined(__x86_64__)
@@ -37,14 +38,15 @@ __attribute__((target("avx2"))) void ColumnsInLanes(double phi, const double* po
     static_assert(kSweepColumns % 4 == 0);
     const __m256d phis = _mm256_set1_pd(phi);
     const __m256d zero = _mm256_setzero_pd();
-    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    alignas(16) std::array<std::int32_t, 4> index{};
     for (std::size_t j = 0; j < kSweepColumns; j += 4) {
         const __m256d o = _mm256_add_pd(phis, _mm256_loadu_pd(positions + j));
         const __m256d q = _mm256_floor_pd(o);
         const __m256d f = _mm256_sub_pd(o, q);
-        const __m128i i = _mm256_cvttpd_epi32(q);
-        const __m256d v = _mm256_mask_i32gather_pd(zero, s, i, all, 8);
-        const __m256d next = _mm256_mask_i32gather_pd(zero, s + 1, i, all, 8);
+        _mm_store_si128(reinterpret_cast<__m128i*>(index.data()), _mm256_cvttpd_epi32(q));
+        const __m256d v = _mm256_set_pd(s[index[3]], s[index[2]], s[index[1]], s[index[0]]);
+        const __m256d next =
+            _mm256_set_pd(s[index[3] + 1], s[index[2] + 1], s[index[1] + 1], s[index[0] + 1]);
         const __m256d between = _mm256_add_pd(v, _mm256_mul_pd(f, _mm256_sub_pd(next, v)));
         const __m256d onSample = _mm256_cmp_pd(f, zero, _CMP_EQ_OQ);
         _mm256_storeu_pd(columns + j, _mm256_blendv_pd(between, v, onSample));
