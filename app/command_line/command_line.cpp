@@ -119,11 +119,12 @@ public:
 
     void Format(std::string_view value)
     {
-        constexpr std::array<std::pair<std::string_view, input::Format>, 4> kFormats{{
+        constexpr std::array<std::pair<std::string_view, input::Format>, 5> kFormats{{
             {"csv", input::Format::Csv},
             {"f32", input::Format::F32},
             {"s16", input::Format::S16},
             {"audio", input::Format::Audio},
+            {"npy", input::Format::Npy},
         }};
         for (const auto& [name, format] : kFormats) {
             if (value == name) {
@@ -131,7 +132,7 @@ public:
                 return;
             }
         }
-        Fail("--format takes csv, f32, s16 or audio, not " + Quoted(value));
+        Fail("--format takes csv, f32, s16, audio or npy, not " + Quoted(value));
     }
 
     void Samples(std::string_view value)
@@ -330,13 +331,16 @@ const std::array kOptions{
         "Draws the sweeps read from this file, or from standard\ninput for -, instead of the program's own.",
         "", true},
     Option{
-        "--format", "<csv|f32|s16|audio>", &Parser::Format, Group::Input,
+        "--format", "<csv|f32|s16|audio|npy>", &Parser::Format, Group::Input,
         "csv (the default): one sweep per line, values separated\nby commas, semicolons, spaces or tabs. "
         "f32: "
         "records of\n--samples little-endian 32-bit floats. s16: a stream of\nlittle-endian 16-bit integers "
-        "(raw / 32768). audio: a\nsound file (the default for .wav, .flac, .aif, .aiff,\n.ogg)."},
-    Option{"--samples", "<n>", &Parser::Samples, Group::Input,
-           "The number of values in each f32 record; of a stream,\nthe length of a sweep in samples."},
+        "(raw / 32768). audio: a\nsound file (the default for .wav, .flac, .aif, .aiff,\n.ogg). npy: a "
+        "numpy array (the default for .npy): of\n2-D, each row a sweep; of 1-D, a stream."},
+    Option{
+        "--samples", "<n>", &Parser::Samples, Group::Input,
+        "The number of values in each f32 record; of a stream\n(a 1-D npy array too), the length of a sweep "
+        "in\nsamples."},
     Option{"--range", "<lo:hi>", &Parser::Range, Group::Input,
            "The values at the bottom and the top of the picture\n(default -0.5:1.5)."},
     Option{"--channels", "<c>", &Parser::Channels, Group::Stream,
@@ -462,8 +466,11 @@ void Parser::CheckInput()
     }
     InputOptions input = input_;
     input.format = format_ ? *format_ : input::FormatOfName(input.path == "-" ? "" : input.path);
+    // A .npy array's rows are sweeps, or it is a stream of one channel: which,
+    // its header tells; the options say which they expect (--samples: a stream).
+    const bool npy = input.format == input::Format::Npy;
     input.stream = edge_ || period_ || Given("--channels") || input.format == input::Format::S16 ||
-                   input.format == input::Format::Audio;
+                   input.format == input::Format::Audio || (npy && Given("--samples"));
     if (input.stream) {
         CheckStream(input);
     } else {
@@ -493,6 +500,7 @@ void Parser::CheckStream(InputOptions& input)
 {
     const bool audio = input.format == input::Format::Audio;
     const bool binary = input.format == input::Format::F32 || input.format == input::Format::S16;
+    const bool npy = input.format == input::Format::Npy;
     if (!Given("--samples")) {
         Fail("a stream needs --samples N, the length of a sweep in samples");
         return;
@@ -506,7 +514,11 @@ void Parser::CheckStream(InputOptions& input)
         Fail("--channels does not go with a sound file, whose header gives its channels");
         return;
     }
-    input.channelsKnown = binary || Given("--channels");
+    if (npy && Given("--channels")) {
+        Fail("--channels does not go with a .npy array: a 1-D array is a stream of one channel");
+        return;
+    }
+    input.channelsKnown = binary || npy || Given("--channels");
     input.channel = channel_.value_or(1);
     input.triggerChannel = triggerChannel_.value_or(input.channel);
     if (input.channelsKnown) {

@@ -5,19 +5,24 @@
 //   varnello --render OUT.png --sweeps N [--palette FILE] [LIFE]            a picture, no window
 //   varnello --render OUT.png [--sweeps N] [--palette FILE] [LIFE] INPUT     the input's sweeps
 //   varnello --help | --version
-// where INPUT is --input FILE|- [--format csv | --format f32 --samples N]
-// [--range LO:HI]: sweeps read from a file or standard input instead of the
-// program's own, or a continuous stream cut into sweeps of --samples N
-// (STREAM below); and LIFE is --persistence 32|128|512|2048|infinite, how many
-// sweeps a trace stays visible.
+// where INPUT is --input FILE|- [--format csv | --format f32 --samples N |
+// --format npy] [--range LO:HI]: sweeps read from a file or standard input
+// instead of the program's own, or a continuous stream cut into sweeps of
+// --samples N (STREAM below); and LIFE is --persistence
+// 32|128|512|2048|infinite, how many sweeps a trace stays visible.
 //
 // STREAM: the input is read as instants of channels when --trigger or
 // --channels is given, or its format is s16 or audio (a sound file, also chosen
-// by a name ending in .wav, .flac, .aif, .aiff or .ogg): [--channels C]
+// by a name ending in .wav, .flac, .aif, .aiff or .ogg), or it is npy (also
+// chosen by a name ending in .npy) with --samples: [--channels C]
 // [--channel K] [--trigger-channel K] [--trigger rising:L|falling:L|either:L
 // [--hysteresis H] [--holdoff D] [--pretrigger P|A%] [--trigger-mode
 // normal|auto|single] | --trigger period:T[:OFFSET] [--trigger-mode
 // normal|single]]; without --trigger it runs free, sweep k from sample k N.
+//
+// npy: numpy's array, whose header is read when the input is opened: a 2-D
+// array's rows are sweeps and go without --samples and --trigger; a 1-D array
+// is a stream of one channel and needs --samples; --channels goes with neither.
 //
 // Conventions: long options take two dashes and their value either as the next
 // argument or after '=' (--rate=100); -h and -? stand for --help, -v for

@@ -3,8 +3,8 @@
 // that a stream of bad lines cannot flood the terminal. Lines that come within
 // the second after a message are counted, and the next message says how many.
 //
-//   varnello: data.csv:17: 'x' is not a number; line skipped
-//   varnello: data.csv:90: an empty value; line skipped (and 12 more since the last message)
+//   varnello: data.csv:17: 'x' is not a number; skipped
+//   varnello: data.csv:90: an empty value; skipped (and 12 more since the last message)
 
 #include <chrono>
 #include <cstdint>

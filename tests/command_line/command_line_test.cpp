@@ -173,4 +173,48 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseCommandLineTest, ::testing::ValuesIn(kCases), test_support::CaseName());
 
+// --samples: every count from 1 to the most values of a sweep, both ends
+// included (the documented upper bound is a count that works).
+struct SamplesCase {
+    const char* name;
+    std::string_view value;
+    std::optional<std::size_t> samples;  // nullopt: refused
+};
+
+void PrintTo(const SamplesCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SamplesBoundTest : public ::testing::TestWithParam<SamplesCase> {};
+
+TEST_P(SamplesBoundTest, TakesOneToTheMostValuesOfASweep)
+{
+    const SamplesCase& c = GetParam();
+    const std::vector<std::string_view> arguments = {"--input", "a.f32",     "--format",
+                                                     "f32",     "--samples", c.value};
+    const CommandLine line = ParseCommandLine(arguments);
+    if (!c.samples) {
+        ASSERT_EQ(line.command, Command::Error);
+        EXPECT_EQ(line.error,
+                  "--samples takes a whole number from 1 to 1000000, not '" + std::string(c.value) + "'");
+        return;
+    }
+    ASSERT_EQ(line.command, Command::Window) << line.error;
+    ASSERT_TRUE(line.input);
+    EXPECT_EQ(line.input->samples, *c.samples);
+}
+
+const SamplesCase kSamplesCases[] = {
+    {"One", "1", 1},
+    {"Two", "2", 2},
+    {"OneBelowTheMost", "999999", 999999},
+    {"TheMost", "1000000", 1000000},
+    {"Zero", "0", std::nullopt},
+    {"OneAboveTheMost", "1000001", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Counts, SamplesBoundTest, ::testing::ValuesIn(kSamplesCases),
+                         test_support::CaseName());
+
 }  // namespace

@@ -142,7 +142,7 @@ TEST_P(InfoOptionTest, AnswersOnStandardOutputWithStatusZeroAndNoDisplay)
     EXPECT_TRUE(result.out.starts_with("Usage: varnello [options]\n")) << result.out;
     for (const char* option :
          {"-h, -?, --help", "-v, --version", "--palette <file>", "--rate <n|unlimited>", "--render <out.png>",
-          "--sweeps <n>", "--input <file|->", "--format <csv|f32|s16|audio>", "--samples <n>",
+          "--sweeps <n>", "--input <file|->", "--format <csv|f32|s16|audio|npy>", "--samples <n>",
           "--range <lo:hi>", "--channels <c>", "--channel <k>", "--trigger-channel <k>",
           "--trigger <edge|period>", "--hysteresis <h>", "--holdoff <d>", "--pretrigger <p|a%>",
           "--trigger-mode <mode>"})
