@@ -24,7 +24,7 @@ quick=0
 if [ "${1:-}" = "--quick" ]; then quick=1; fi
 
 # Counts and time limits. The fuzzers stop at whichever limit comes first; they
-# run one after another beside the GUI steps, five targets in eight minutes.
+# run one after another beside the GUI steps, six targets in eight minutes.
 if [ $quick -eq 1 ]; then
   FUZZ_RUNS=20000;   FUZZ_SECONDS=20
   SOAK_SWEEPS=20000; SOAK_BATCHES=4
@@ -32,7 +32,7 @@ if [ $quick -eq 1 ]; then
   INPUT_SOAK_SWEEPS=20000
   STREAM_SOAK_SAMPLES=20000000
 else
-  FUZZ_RUNS=10000000; FUZZ_SECONDS=96
+  FUZZ_RUNS=10000000; FUZZ_SECONDS=80
   SOAK_SWEEPS=1000000; SOAK_BATCHES=20
   PRESSES=10000;     ALTERNATIONS=10000; CLOSES=100
   INPUT_SOAK_SWEEPS=1000000
@@ -69,7 +69,7 @@ cmake -S . -B build-asan -DVARNELLO_SANITIZE=ON -DVARNELLO_BENCH=OFF >"$logs/asa
 # Runs in the background, beside the GUI tests (one core each); what it finds is
 # collected after them.
 fuzz_all() {
-  for target in raster_fuzz palette_fuzz input_fuzz stream_fuzz trigger_fuzz; do
+  for target in raster_fuzz palette_fuzz input_fuzz stream_fuzz trigger_fuzz npy_fuzz; do
     exe=build-fuzz/$target
     name=${target%_fuzz}
     if [ ! -x "$exe" ]; then echo "$target not built" >>"$logs/fuzz-failures"; continue; fi
@@ -144,7 +144,7 @@ if [ -n "$fuzz_pid" ]; then
   section "fuzz: waiting for the fuzzers"
   wait "$fuzz_pid"
   cat "$logs/fuzz-results" >>"$logs/results" 2>/dev/null
-  for target in raster_fuzz palette_fuzz input_fuzz stream_fuzz trigger_fuzz; do
+  for target in raster_fuzz palette_fuzz input_fuzz stream_fuzz trigger_fuzz npy_fuzz; do
     [ -f "$logs/$target.log" ] && { echo "--- $target"; grep -E '^(Done|stat::number_of_executed_units)' "$logs/$target.log"; }
   done
   if [ -s "$logs/fuzz-failures" ]; then
@@ -163,6 +163,7 @@ row "fuzz palette loading" "$(value fuzz_palette)"
 row "fuzz sweep reader (csv, f32)" "$(value fuzz_input)"
 row "fuzz stream readers (csv, f32, s16)" "$(value fuzz_stream)"
 row "fuzz trigger and sweep cutter" "$(value fuzz_trigger)"
+row "fuzz .npy header" "$(value fuzz_npy)"
 row "soak sweeps (Run/Stop batches)" "$(value soak_sweeps)"
 row "soak resident memory start/end" "$(value soak_rss)"
 row "Run presses during a run" "$(value run_presses)"
@@ -181,7 +182,7 @@ row "bad palette inputs tried" "$([ "${bad:-0}" -gt 0 ] && echo "$bad cases (all
 echo "====================================================="
 echo "logs: $logs"
 # A step that ran nothing (a skipped test, a target not built) is a failure too.
-for key in fuzz_raster fuzz_palette fuzz_input fuzz_stream fuzz_trigger soak_sweeps soak_rss run_presses alt_r_repeats alternations \
+for key in fuzz_raster fuzz_palette fuzz_input fuzz_stream fuzz_trigger fuzz_npy soak_sweeps soak_rss run_presses alt_r_repeats alternations \
            closes_run closes_stop input_render_sweeps input_render_rss stream_render_samples stream_render_rss \
            input_window_sweeps input_window_rss; do
   [ -n "$(value $key)" ] || fail "no figure for $key"
