@@ -24,6 +24,10 @@ constexpr const char* kMarkerText = "\u2190";  // an arrow that points at the le
 
 // Longer than this without a sweep, the band says the trigger waits.
 constexpr std::chrono::milliseconds kQuietBeforeWaiting{250};
+// The count of sweeps in the band is renewed at most this often (a change of
+// what the trigger does shows at once): a line laid out anew at every frame
+// costs more than the sweeps of a sound card's stream.
+constexpr std::chrono::milliseconds kCountRenewal{250};
 
 class MarkerLabel;
 MarkerLabel* marker = nullptr;
@@ -72,6 +76,7 @@ struct BandState {
     std::chrono::steady_clock::time_point lastSweep;
     TriggerActivity activity = TriggerActivity::Waiting;
     std::string state;
+    std::chrono::steady_clock::time_point shown;  // when the line last changed
 };
 BandState band;
 
@@ -174,6 +179,9 @@ void RenewTriggerState()
     if (sweeps > 0 && now - band.lastSweep < kQuietBeforeWaiting)
         activity =
             WindowTrigger->LastEventWasAuto() ? TriggerActivity::RunningFree : TriggerActivity::Triggered;
+    if (activity == band.activity && !band.state.empty() && now - band.shown < kCountRenewal)
+        return;
     band.activity = activity;
+    band.shown = now;
     ShowTriggerState(TriggerStateText(activity, sweeps, *edge));
 }
