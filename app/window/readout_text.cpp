@@ -40,7 +40,13 @@ double RowValue(std::int32_t y, const input::ValueRange& range)
     const double w = (y - 100) / 200.0;
     // (hi - lo) / 2 as hi / 2 - lo / 2: no overflow for ranges wider than the
     // largest double.
-    return range.lo + (w + 0.5) * (range.hi / 2 - range.lo / 2);
+    const double v = range.lo + (w + 0.5) * (range.hi / 2 - range.lo / 2);
+    if (std::isfinite(v))
+        return v;
+    // (w + 0.5) (hi - lo) / 2 overflowed: lo (1 - t) + hi t, t = (w + 0.5) / 2,
+    // within [lo, hi].
+    const double t = (w + 0.5) / 2;
+    return std::clamp(range.lo * (1 - t) + range.hi * t, range.lo, range.hi);
 }
 
 std::string RowValueText(std::int32_t y, const input::ValueRange& range)

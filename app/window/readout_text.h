@@ -6,7 +6,8 @@
 // row (0 at the bottom). Row y shows the values v whose row is y by the drawing
 // rule (sweep_mapping.h): w = -0.5 + 2 (v - lo) / (hi - lo), y = 100 +
 // floor(200 w + 0.5), a band of v one row high. The readout names its centre:
-//   w = (y - 100) / 200,   v = lo + (w + 0.5) (hi - lo) / 2,
+//   w = (y - 100) / 200,   v = lo + (w + 0.5) (hi - lo) / 2
+// (where that overflows, v = lo (1 - t) + hi t with t = (w + 0.5) / 2, within [lo, hi]),
 // written like the scale's labels (value_text.h): in exponent notation when
 // the larger of |lo| and |hi| is 10,000 or more or below 0.001, otherwise in
 // fixed notation; with the fewest decimals whose rounding stays within a

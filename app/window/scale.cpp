@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/window/band.h"
 #include "app/window/scale_labels.h"
 #include "platform/vcl.h"
 
@@ -17,6 +18,13 @@ constexpr ScaleLabel kLabels[] = {
     {12, 35, "+1.50"},  {12, 85, "+1.25"}, {12, 135, "+1.00"}, {12, 185, "+0.75"}, {12, 235, "+0.50"},
     {12, 285, "+0.25"}, {18, 335, "0.00"}, {15, 385, "-0.25"}, {15, 435, "-0.50"},
 };
+
+// The note of an offset or power of ten (scale_labels.h) lies in the free
+// corner left of the band's line and above the top label: its ink ends kNoteGap
+// rows above the top label's cell, before the picture's column kPictureLeft.
+// A note wider than that corner runs right from column 0 above the band's line.
+constexpr int kNoteGap = 6;
+constexpr int kPictureLeft = 60;
 
 // The stored face is a Windows face whose digits are narrow enough for the
 // labels; few Linux machines have it. Liberation Sans (Debian's fonts-liberation2,
@@ -70,8 +78,26 @@ void DrawScale(TCanvas& canvas, const input::ValueRange& range)
             canvas.TextOut(label.x, label.y, label.text);
         return;
     }
+    // Labels end where the ink of "+1.50" ends at its place.
     const int right = kLabels[0].x + canvas.TextInkBounds(kLabels[0].text).Right;
-    const std::array<std::string, kScaleLabels> texts = ScaleLabelTexts(range);
+    const auto fits = [&](const std::string& text) {
+        const TRect ink = canvas.TextInkBounds(text);
+        return right - ink.Right + ink.Left >= 0;
+    };
+    const ScaleLabelSet labels = ScaleLabels(range, fits);
     for (int k = 0; k < kScaleLabels; ++k)
-        canvas.TextOut(right - canvas.TextInkBounds(texts[k]).Right, kLabels[k].y, texts[k]);
+        canvas.TextOut(right - canvas.TextInkBounds(labels.texts[k]).Right, kLabels[k].y, labels.texts[k]);
+    if (labels.note.empty())
+        return;
+    const TRect ink = canvas.TextInkBounds(labels.note);
+    if (right - ink.Right + ink.Left >= 0) {
+        // Right-aligned with the labels, its ink ending kNoteGap rows above the top label's cell.
+        canvas.TextOut(right - ink.Right, kLabels[0].y - kNoteGap - ink.Bottom, labels.note);
+    } else if (ink.Right - ink.Left <= kPictureLeft) {
+        // From column 0, in the same rows.
+        canvas.TextOut(-ink.Left, kLabels[0].y - kNoteGap - ink.Bottom, labels.note);
+    } else {
+        // From column 0 rightward, above the band's line.
+        canvas.TextOut(-ink.Left, kBandLineTop - 1 - ink.Bottom, labels.note);
+    }
 }

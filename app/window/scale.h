@@ -13,8 +13,13 @@ class TCanvas;
 
 // Draws with the canvas's pen and font; leaves its brush style at bsClear.
 // For another range of values than -0.5 .. 1.5 (an input's --range) the labels
-// name that range's values (see ScaleLabelTexts), each placed so that its ink
-// ends where the ink of "+1.50" ends at its place, 5 rows above its tick.
+// name that range's values (see ScaleLabels), each placed so that its ink ends
+// where the ink of "+1.50" ends at its place, 5 rows above its tick. A label
+// fits when its ink so placed starts at or after column 0; labels that need an
+// offset or a power of ten have their note above the top label, in the corner
+// left of the band's line (columns 0 .. 59), or, when wider, from column 0
+// rightward above the band's line (rows 0 .. 10).
+// Cost: up to 40 text layouts.
 void DrawScale(TCanvas& canvas, const input::ValueRange& range = input::kDefaultRange);
 
 // Column of the ticks' left end: every label must end before it.

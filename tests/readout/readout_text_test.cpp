@@ -62,6 +62,12 @@ const RowCase kRowCases[] = {
     {"SymmetricMillionsRow200", {-1e6, 1e6}, 200, "0"},
     {"SymmetricMillionsRow300", {-1e6, 1e6}, 300, "+5.000e5"},
     {"SymmetricMillionsTopRow", {-1e6, 1e6}, 399, "+9.950e5"},
+    // -1.7e308 .. 1.7e308: (hi - lo) / 2 is 1.7e308 and (w + 0.5) times it
+    // overflows above row 200: v = lo (1 - t) + hi t, t = (w + 0.5) / 2; half a
+    // row 4.25e305, 10^(308-3). Row 399: t = 0.9975, v = 0.995 hi.
+    {"LargestDoublesTopRow", {-1.7e308, 1.7e308}, 399, "+1.692e308"},
+    {"LargestDoublesRow300", {-1.7e308, 1.7e308}, 300, "+8.500e307"},
+    {"LargestDoublesBottomRow", {-1.7e308, 1.7e308}, 0, "-1.700e308"},
 };
 
 class RowValueTextTest : public ::testing::TestWithParam<RowCase> {};
