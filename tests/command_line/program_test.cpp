@@ -27,6 +27,7 @@
 #include "support/grid.h"
 #include "support/process.h"
 #include "support/swept_picture.h"
+#include "tests/npy/npy_bytes.h"
 
 namespace {
 
@@ -799,6 +800,185 @@ TEST_F(InputRenderTest, AnIncompleteLastRecordFailsTheRender)
     EXPECT_EQ(process::LineCount(result.err), 1) << result.err;
     EXPECT_TRUE(result.err.starts_with("varnello: " + f32.string() + ":2: ")) << result.err;
     EXPECT_FALSE(fs::exists(dir_ / "out.png"));
+}
+
+// ---- numpy arrays ----
+
+// A .npy file of `rows` sweeps of `columns` float32 values, C order or
+// Fortran order, and the same values as f32 records.
+struct NpyAndF32 {
+    std::vector<std::uint8_t> npy;
+    std::vector<std::uint8_t> f32;
+};
+
+NpyAndF32 SameSweeps(int rows, int columns, bool fortran)
+{
+    std::vector<float> values;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            values.push_back(static_cast<float>(std::sin(0.05 * c + 0.3 * r) * (0.5 + 0.01 * r)));
+    std::vector<float> stored = values;
+    if (fortran)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                stored[static_cast<std::size_t>(c * rows + r)] =
+                    values[static_cast<std::size_t>(r * columns + c)];
+    const std::string header = npy_test::Header(npy_test::Dict(
+        "<f4", fortran, {static_cast<std::uint64_t>(rows), static_cast<std::uint64_t>(columns)}));
+    NpyAndF32 files{Bytes(header), F32(values)};
+    const std::vector<std::uint8_t> body = F32(stored);
+    files.npy.insert(files.npy.end(), body.begin(), body.end());
+    return files;
+}
+
+// The rows of a 2-D array are sweeps: the picture is byte for byte that of
+// the same values as f32 records, in either order, named .npy or by --format.
+TEST_F(InputRenderTest, ANpyArrayGivesThePictureOfTheSameValuesAsF32Records)
+{
+    for (const bool fortran : {false, true}) {
+        const NpyAndF32 files = SameSweeps(37, 123, fortran);
+        WriteBytes(dir_ / "a.npy", files.npy);
+        WriteBytes(dir_ / "a.data", files.npy);
+        WriteBytes(dir_ / "a.f32", files.f32);
+        const process::Result npy = Render("npy.png", {"--input", (dir_ / "a.npy").string()});
+        ASSERT_EQ(npy.exitStatus, 0) << npy.err;
+        EXPECT_EQ(npy.err, "");
+        const process::Result named =
+            Render("named.png", {"--input", (dir_ / "a.data").string(), "--format", "npy"});
+        ASSERT_EQ(named.exitStatus, 0) << named.err;
+        const process::Result f32 =
+            Render("f32.png", {"--input", (dir_ / "a.f32").string(), "--format", "f32", "--samples", "123"});
+        ASSERT_EQ(f32.exitStatus, 0) << f32.err;
+        EXPECT_EQ(ReadBytes(dir_ / "npy.png"), ReadBytes(dir_ / "f32.png")) << (fortran ? "Fortran" : "C");
+        EXPECT_EQ(ReadBytes(dir_ / "named.png"), ReadBytes(dir_ / "f32.png")) << (fortran ? "Fortran" : "C");
+    }
+}
+
+// Through a pipe a C-order array gives the same picture; a 1-D array is a
+// stream, cut as the same values as an f32 stream are.
+TEST_F(InputRenderTest, ANpyArrayThroughAPipeAndAOneDArrayAsAStream)
+{
+    const NpyAndF32 files = SameSweeps(20, 80, false);
+    WriteBytes(dir_ / "a.f32", files.f32);
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    process::Options options;
+    options.standardInput = pipe[0];
+    process::Child child([&] {
+        options.arguments = {VARNELLO_EXECUTABLE,
+                             "--render",
+                             (dir_ / "pipe.png").string(),
+                             "--palette",
+                             (dir_ / "distinct.pal").string(),
+                             "--input",
+                             "-",
+                             "--format=npy"};
+        for (auto& [name, value] : NoDisplay())
+            options.environment.try_emplace(name, value);
+        return options;
+    }());
+    ::close(pipe[0]);
+    // In small pieces, so that the header and the rows arrive split.
+    for (std::size_t at = 0; at < files.npy.size(); at += 999)
+        ASSERT_GT(::write(pipe[1], files.npy.data() + at, std::min<std::size_t>(999, files.npy.size() - at)),
+                  0);
+    ::close(pipe[1]);
+    ASSERT_TRUE(child.WaitForExit(120s));
+    const process::Result piped = child.Collect();
+    ASSERT_EQ(piped.exitStatus, 0) << piped.err;
+    const process::Result f32 =
+        Render("f32.png", {"--input", (dir_ / "a.f32").string(), "--format", "f32", "--samples", "80"});
+    ASSERT_EQ(f32.exitStatus, 0) << f32.err;
+    EXPECT_EQ(ReadBytes(dir_ / "pipe.png"), ReadBytes(dir_ / "f32.png"));
+
+    std::vector<std::uint8_t> oneD = Bytes(npy_test::Header(npy_test::Dict("<f4", false, {20 * 80})));
+    oneD.insert(oneD.end(), files.f32.begin(), files.f32.end());
+    WriteBytes(dir_ / "s.npy", oneD);
+    const std::vector<std::string> cut = {"--samples", "100", "--trigger", "rising:0.1"};
+    std::vector<std::string> npyStream = {"--input", (dir_ / "s.npy").string()};
+    npyStream.insert(npyStream.end(), cut.begin(), cut.end());
+    std::vector<std::string> f32Stream = {"--input", (dir_ / "a.f32").string(), "--format", "f32"};
+    f32Stream.insert(f32Stream.end(), cut.begin(), cut.end());
+    const process::Result stream1 = Render("s1.png", npyStream);
+    ASSERT_EQ(stream1.exitStatus, 0) << stream1.err;
+    const process::Result stream2 = Render("s2.png", f32Stream);
+    ASSERT_EQ(stream2.exitStatus, 0) << stream2.err;
+    EXPECT_EQ(ReadBytes(dir_ / "s1.png"), ReadBytes(dir_ / "s2.png"));
+}
+
+struct NpyUsageCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> options;
+    std::string says;  // after "varnello: ", with PATH for the file's path
+};
+
+void PrintTo(const NpyUsageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NpyUsageTest : public InputRenderTest, public ::testing::WithParamInterface<NpyUsageCase> {};
+
+// What is known only once the header is read is a usage error all the same:
+// one line, status 2, no picture.
+TEST_P(NpyUsageTest, IsOneLineWithStatusTwoAndNoFile)
+{
+    const fs::path path = dir_ / "a.npy";
+    WriteBytes(path, Bytes(GetParam().bytes));
+    std::vector<std::string> input = {"--input", path.string()};
+    input.insert(input.end(), GetParam().options.begin(), GetParam().options.end());
+    const process::Result result = Render("out.png", input);
+    EXPECT_EQ(result.exitStatus, 2);
+    std::string says = GetParam().says;
+    says.replace(says.find("PATH"), 4, path.string());
+    EXPECT_EQ(result.err, "varnello: " + says + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out.png"));
+}
+
+const std::string kRowsHeader = npy_test::Header(npy_test::Dict("<f4", false, {2, 3}));
+
+const NpyUsageCase kNpyUsage[] = {
+    {"BadMagic",
+     "\x93NUMPX\x01\x00",
+     {},
+     "cannot read 'PATH' as a .npy array: not a numpy .npy file (it does not begin with \\x93NUMPY)"},
+    {"ThreeD",
+     npy_test::Header(npy_test::Dict("<f4", false, {2, 3, 4})),
+     {},
+     "cannot read 'PATH': a 3-D array is not read (a 2-D array's rows are sweeps; a 1-D array is a stream)"},
+    {"TriggerOnRows",
+     kRowsHeader + std::string(24, '\0'),
+     {"--samples", "3", "--trigger", "rising:0"},
+     "--trigger goes with a 1-D array, a stream; the rows of the 2-D array 'PATH' are its sweeps"},
+    {"SamplesOnRows",
+     kRowsHeader + std::string(24, '\0'),
+     {"--samples", "3"},
+     "--samples goes with a 1-D array, a stream; the rows of the 2-D array 'PATH' are its sweeps"},
+    {"OneDWithoutSamples",
+     npy_test::Header(npy_test::Dict("<f4", false, {6})) + std::string(24, '\0'),
+     {},
+     "the 1-D array 'PATH' is a stream: it needs --samples N, the length of a sweep in samples"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NpyUsageTest, ::testing::ValuesIn(kNpyUsage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A body cut short fails the render as an incomplete f32 record does: one
+// line naming the first row that is not whole, status 1, no picture.
+TEST_F(InputRenderTest, ACutNpyBodyFailsTheRender)
+{
+    for (const bool fortran : {false, true}) {
+        NpyAndF32 files = SameSweeps(4, 10, fortran);
+        files.npy.resize(files.npy.size() - 6);
+        const fs::path path = dir_ / "cut.npy";
+        WriteBytes(path, files.npy);
+        const process::Result result = Render("out.png", {"--input", path.string()});
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.err, "varnello: " + path.string() + (fortran ? ":3" : ":4") +
+                                  ": the input ends 6 bytes short of the array's 4 rows\n");
+        EXPECT_FALSE(fs::exists(dir_ / "out.png"));
+    }
 }
 
 // On a terminal a render that runs for more than a second shows one line of
