@@ -124,10 +124,28 @@ void RunSweeps(TXImage3& xmg)
         ~EndOfLoop() { loopRunning = false; }
     } endOfLoop;
     schedule.Restart(SweepRate, SweepSchedule::Clock::now());
+    // When the last sweep was drawn: a stream that arrives in small pieces
+    // (a sound card's every 10 ms) is read once a frame, not once a piece.
+    SweepSchedule::Clock::time_point lastDrawn = SweepSchedule::Clock::now();
+    bool drewBefore = last == Step::Drawn;
     for (;;) {
         // The end of the input ends the loop without a fade: the picture stays.
         if (last == Step::Ended)
             return;
+        if (last == Step::Drawn) {
+            lastDrawn = SweepSchedule::Clock::now();
+            drewBefore = true;
+        }
+        // A quiet input right after a sweep: what arrives before the next frame
+        // can be shown no sooner, so it is read then, all at once.
+        if (last == Step::Quiet && drewBefore) {
+            drewBefore = false;
+            WaitForMessages(lastDrawn + kPaintFrame);
+            if (StopFlag == 1)
+                return;
+            last = DrawSweepsAndShow(xmg);
+            continue;
+        }
         // A quiet input: sleep until data or a message arrives, or until the
         // band's line about the trigger is due to say that it waits.
         if (last == Step::Quiet) {
