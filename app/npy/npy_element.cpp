@@ -2,22 +2,40 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace npy {
 
 namespace {
 
-// An element stored little-endian as the bits `Bits`, read as `Value`.
+// The little-endian bits at `from`.
+template <class Bits>
+Bits Load(const unsigned char* from)
+{
+    Bits bits = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, from, sizeof bits);
+    } else {
+        for (std::size_t b = 0; b < sizeof(Bits); ++b)
+            bits = static_cast<Bits>(bits | static_cast<Bits>(Bits{from[b]} << (8 * b)));
+    }
+    return bits;
+}
+
+// An element stored little-endian as the bits `Bits`, read as `Value`. Packed
+// elements (the stride of one element) take a loop of their own, which the
+// compiler vectorises.
 template <class Value, class Bits>
 void Convert(const unsigned char* from, std::size_t stride, std::size_t count, double* to)
 {
     static_assert(sizeof(Value) == sizeof(Bits));
-    for (std::size_t n = 0; n < count; ++n, from += stride) {
-        Bits bits = 0;
-        for (std::size_t b = 0; b < sizeof(Bits); ++b)
-            bits = static_cast<Bits>(bits | static_cast<Bits>(Bits{from[b]} << (8 * b)));
-        to[n] = static_cast<double>(std::bit_cast<Value>(bits));
+    if (stride == sizeof(Bits)) {
+        for (std::size_t n = 0; n < count; ++n)
+            to[n] = static_cast<double>(std::bit_cast<Value>(Load<Bits>(from + n * sizeof(Bits))));
+        return;
     }
+    for (std::size_t n = 0; n < count; ++n, from += stride)
+        to[n] = static_cast<double>(std::bit_cast<Value>(Load<Bits>(from)));
 }
 
 struct Kind {
