@@ -3,72 +3,23 @@
 // allocated by the program stay under a bound far below what keeping the text or
 // the values would take.
 //
-// The program's operator new and delete are replaced here by ones that count the
-// bytes allocated and not yet freed, and their highest mark.
+// The executable's operator new and delete count the bytes allocated and not
+// yet freed, and their highest mark (support/allocation_count.h).
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <string>
 
-#include <malloc.h>
-
+#include "support/allocation_count.h"
 #include "read_events.h"
-
-namespace {
-
-std::int64_t liveBytes = 0;
-std::int64_t peakBytes = 0;
-
-void Count(std::int64_t bytes)
-{
-    liveBytes += bytes;
-    if (liveBytes > peakBytes)
-        peakBytes = liveBytes;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    Count(static_cast<std::int64_t>(malloc_usable_size(block)));
-    return block;
-}
-
-void operator delete(void* block) noexcept
-{
-    if (block == nullptr)
-        return;
-    Count(-static_cast<std::int64_t>(malloc_usable_size(block)));
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    operator delete(block);
-}
 
 namespace {
 
 using namespace input_test;
 
 constexpr std::size_t kPiece = 64 * 1024;
-
-// The highest number of bytes allocated while it lived, beyond those allocated
-// before it.
-class Footprint {
-public:
-    Footprint() : start_(liveBytes) { peakBytes = liveBytes; }
-    std::int64_t Peak() const { return peakBytes - start_; }
-
-private:
-    std::int64_t start_;
-};
 
 // `head`, then `piece` repeated to at least `bytes` bytes, then `tail`; the events
 // counted, the values summed.
@@ -125,7 +76,7 @@ TEST(Memory, ALineOfTwoMillionValuesIsMalformedWithinTheBoundOfOneSweep)
     const std::string value = "0.123456789,";  // 2,000,000 of them: 24 MB of text, 16 MB as doubles
     const std::string piece = Repeats(value);
     SweepReader reader(Format::Csv, 0);
-    const Footprint footprint;
+    const test_support::Footprint footprint;
     const Tally tally = ReadRepeated(reader, "", piece, 2'000'000 * value.size(), "1\n5\n");
     EXPECT_LT(footprint.Peak(), kValuesBound + 2 * static_cast<std::int64_t>(kPiece));
     EXPECT_EQ(tally.malformed, 1);
@@ -138,7 +89,7 @@ TEST(Memory, AValueOfManyMegabytesIsMalformedWithinTheBoundOfOnePiece)
 {
     const std::string piece(kPiece, '7');
     SweepReader reader(Format::Csv, 0);
-    const Footprint footprint;
+    const test_support::Footprint footprint;
     const Tally tally = ReadRepeated(reader, "0\n", piece, 24 << 20, "\n5\n");
     EXPECT_LT(footprint.Peak(), 4 * static_cast<std::int64_t>(kPiece));
     EXPECT_EQ(tally.malformed, 1);
@@ -155,7 +106,7 @@ TEST(Memory, ManyLinesAreReadInTheMemoryOfOne)
     const std::string piece = Repeats(line);
     constexpr std::size_t kBytes = 40 << 20;
     SweepReader reader(Format::Csv, 0);
-    const Footprint footprint;
+    const test_support::Footprint footprint;
     const Tally tally = ReadRepeated(reader, "", piece, kBytes, "");
     EXPECT_LT(footprint.Peak(), 256 << 10);
     EXPECT_EQ(tally.malformed, 0);
@@ -168,7 +119,7 @@ TEST(Memory, ManyRecordsAreReadInTheMemoryOfOne)
     const std::string piece(600 * 4 * 27, '\x3f');
     constexpr std::size_t kBytes = 40 << 20;
     SweepReader reader(Format::F32, 600);
-    const Footprint footprint;
+    const test_support::Footprint footprint;
     const Tally tally = ReadRepeated(reader, "", piece, kBytes, "");
     EXPECT_LT(footprint.Peak(), 256 << 10);
     EXPECT_EQ(tally.malformed, 0);

@@ -3,56 +3,18 @@
 // are read, while the bytes allocated stay under a bound far below what keeping
 // the line or the instant would take.
 //
-// The program's operator new and delete are replaced here by ones that count the
-// bytes allocated and not yet freed, and their highest mark.
+// The executable's operator new and delete count the bytes allocated and not
+// yet freed, and their highest mark (support/allocation_count.h).
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <string>
 
-#include <malloc.h>
-
+#include "support/allocation_count.h"
 #include "app/stream/binary_instant_reader.h"
 #include "app/stream/csv_instant_reader.h"
-
-namespace {
-
-std::int64_t liveBytes = 0;
-std::int64_t peakBytes = 0;
-
-void Count(std::int64_t bytes)
-{
-    liveBytes += bytes;
-    if (liveBytes > peakBytes)
-        peakBytes = liveBytes;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    Count(static_cast<std::int64_t>(malloc_usable_size(block)));
-    return block;
-}
-
-void operator delete(void* block) noexcept
-{
-    if (block == nullptr)
-        return;
-    Count(-static_cast<std::int64_t>(malloc_usable_size(block)));
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    operator delete(block);
-}
 
 namespace {
 
@@ -62,16 +24,6 @@ constexpr std::size_t kPiece = 64 * 1024;
 // One line kept, growing by doubling, the piece, and two blocks of doubles.
 constexpr std::int64_t kBound = 2 * stream::CsvInstantReader::kMaxLineBytes + 2 * kPiece +
                                 4 * stream::InstantBlock::kMaxInstants * sizeof(double);
-
-// The highest number of bytes allocated while it lived, beyond those allocated before it.
-class Footprint {
-public:
-    Footprint() : start_(liveBytes) { peakBytes = liveBytes; }
-    std::int64_t Peak() const { return peakBytes - start_; }
-
-private:
-    std::int64_t start_;
-};
 
 // Feeds `head`, `piece` until `bytes` bytes, then `tail`; counts instants and malformed lines.
 template <class Reader>
@@ -107,7 +59,7 @@ TEST(StreamMemory, ALineOfManyMegabytesIsSkippedWithinTheBound)
 {
     const std::string piece(kPiece, '7');
     stream::CsvInstantReader reader({0, 0});
-    const Footprint footprint;
+    const test_support::Footprint footprint;
     const auto [instants, malformed] = ReadRepeated(reader, "1\n", piece, 64 << 20, "\n2\n");
     EXPECT_LT(footprint.Peak(), kBound);
     EXPECT_EQ(instants, 2U);
@@ -119,7 +71,7 @@ TEST(StreamMemory, InstantsOfManyChannelsAreReadWithinTheBound)
     constexpr std::size_t kChannels = std::size_t{16} << 20;  // 32 MiB an instant
     const std::string piece(kPiece, '\x01');
     stream::BinaryInstantReader<stream::S16Sample> reader(kChannels, {kChannels - 1, 5});
-    const Footprint footprint;
+    const test_support::Footprint footprint;
     const auto [instants, malformed] = ReadRepeated(reader, "", piece, 2 * kChannels * 2 + kPiece, "");
     EXPECT_LT(footprint.Peak(), kBound);
     EXPECT_EQ(instants, 2U);
