@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view kUnlimited = "unlimited";
 // Most channels of an f32 or s16 instant.
 constexpr std::size_t kMaxChannels = 65536;
+// Most characters of --unit.
+constexpr std::size_t kMaxUnitCharacters = 8;
 
 // A whole number from 1 to 2^31 - 1, written with digits only.
 std::optional<std::int32_t> PositiveNumber(std::string_view text)
@@ -49,6 +51,37 @@ std::optional<double> FiniteNumber(std::string_view text)
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// The characters of a unit's text: the code points of valid UTF-8 (no
+// overlong forms, surrogates or values above U+10FFFF); nullopt for invalid
+// UTF-8 or a control character (U+0000 .. U+001F, U+007F .. U+009F).
+std::optional<std::size_t> UnitCharacters(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xC2 && lead < 0xE0 ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size())
+            return std::nullopt;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7FU >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0U) != 0x80U)
+                return std::nullopt;
+            code = (code << 6U) | (next & 0x3FU);
+        }
+        constexpr std::array<std::uint32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF || code < 0x20 ||
+            (code >= 0x7F && code < 0xA0))
+            return std::nullopt;
+        i += length;
+    }
+    return count;
 }
 
 std::string Quoted(std::string_view text)
@@ -157,6 +190,23 @@ public:
             input_.range = input::ValueRange{*lo, *hi};
         else
             Fail("--range takes LO:HI, two finite numbers with LO below HI, not " + Quoted(value));
+    }
+
+    void SampleRate(std::string_view value)
+    {
+        if (const auto rate = FiniteNumber(value); rate && *rate > 0)
+            input_.sampleRate = *rate;
+        else
+            Fail("--sample-rate takes a finite number of samples per second above 0, not " + Quoted(value));
+    }
+
+    void Unit(std::string_view value)
+    {
+        if (const auto characters = UnitCharacters(value); characters && *characters <= kMaxUnitCharacters)
+            input_.unit = std::string(value);
+        else
+            Fail("--unit takes a text of at most " + std::to_string(kMaxUnitCharacters) +
+                 " characters of UTF-8 without control characters, not " + Quoted(value));
     }
 
     void Channels(std::string_view value)
@@ -343,6 +393,11 @@ const std::array kOptions{
         "in\nsamples."},
     Option{"--range", "<lo:hi>", &Parser::Range, Group::Input,
            "The values at the bottom and the top of the picture\n(default -0.5:1.5)."},
+    Option{"--sample-rate", "<r>", &Parser::SampleRate, Group::Input,
+           "Samples per second (a sound file: its header's rate):\nthe window shows the time of the "
+           "picture's columns\nunder it and in the pointer's readout."},
+    Option{"--unit", "<text>", &Parser::Unit, Group::Input,
+           "The values' unit (V, µV, ...; at most 8 characters),\nnamed by the scale and the readout."},
     Option{"--channels", "<c>", &Parser::Channels, Group::Stream,
            "Reads the input as a stream of instants of c channels\n(f32 and s16 interleaved, csv one field "
            "each)."},

@@ -8,7 +8,8 @@
 // where INPUT is --input FILE|- [--format csv | --format f32 --samples N |
 // --format npy] [--range LO:HI]: sweeps read from a file or standard input
 // instead of the program's own, or a continuous stream cut into sweeps of
-// --samples N (STREAM below); and LIFE is --persistence
+// --samples N (STREAM below), with [--sample-rate R] [--unit TEXT] for the
+// window's time axis and readout; and LIFE is --persistence
 // 32|128|512|2048|infinite, how many sweeps a trace stays visible.
 //
 // STREAM: the input is read as instants of channels when --trigger or
@@ -50,6 +51,8 @@ struct InputOptions {
     input::Format format = input::Format::Csv;  // --format
     std::size_t samples = 0;                    // --samples: values per f32 record, 1 .. kMaxValues
     input::ValueRange range;                    // --range LO:HI
+    std::optional<double> sampleRate;           // --sample-rate: samples per second, finite and > 0
+    std::string unit;                           // --unit: the values' unit, at most 8 characters; empty: none
 
     // Read as a stream of instants (see STREAM above); otherwise one sweep per
     // csv line or f32 record, and the rest of these stay as they are.
