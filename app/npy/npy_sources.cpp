@@ -16,11 +16,7 @@ NpyRowSource OpenRows(OpenedNpy opened, const std::string& path)
         return {nullptr, "cannot read " + name +
                              ": a 2-D array in Fortran order is read from a file, not a pipe (save it in C "
                              "order, or name the file)"};
-    auto map = std::make_unique<FileMap>(opened.file->Descriptor(),
-                                         static_cast<std::size_t>(opened.file->Size().value_or(0)));
-    if (!map->Error().empty())
-        return {nullptr, "cannot map " + name + ": " + map->Error()};
-    return {std::make_unique<NpyFortranRows>(std::move(opened), std::move(map)), {}};
+    return {std::make_unique<NpyFortranRows>(std::move(opened)), {}};
 }
 
 std::unique_ptr<stream::InstantSource> OpenStream(OpenedNpy opened)

@@ -17,7 +17,7 @@ struct NpyRowSource {
 };
 
 // The rows of a 2-D array: in C order read in pieces; in Fortran order
-// through a map of the regular file (from a pipe, an error). An array of one
+// read in blocks of rows from the regular file (from a pipe, an error). An array of one
 // row or one column is the same bytes in either order.
 // Precondition: `opened` holds the file of a 2-D array; `path` as opened.
 NpyRowSource OpenRows(OpenedNpy opened, const std::string& path);

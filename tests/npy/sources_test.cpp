@@ -14,42 +14,14 @@
 #include "app/npy/npy_file.h"
 #include "app/npy/npy_sources.h"
 #include "tests/npy/npy_bytes.h"
+#include "tests/npy/read_rows.h"
 #include "tests/stream/temp_folder.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-using Step = input::SweepSource::Step;
-
-struct ReadRows {
-    Rows rows;
-    std::vector<std::pair<std::int64_t, std::string>> malformed;
-    bool ended = false;
-};
-
-// Everything a row source gives, waiting for data.
-ReadRows ReadAllRows(input::SweepSource& source)
-{
-    ReadRows read;
-    for (int guard = 0; guard < 1'000'000; ++guard) {
-        switch (source.Next(true)) {
-        case Step::Sweep: {
-            const auto values = source.Values();
-            read.rows.emplace_back(values.begin(), values.end());
-            continue;
-        }
-        case Step::Malformed:
-            read.malformed.emplace_back(source.Line(), source.Problem());
-            continue;
-        case Step::End:
-            read.ended = true;
-            return read;
-        default:
-            return read;
-        }
-    }
-    return read;
-}
+using npy_test::ReadAllRows;
+using npy_test::ReadRows;
+using npy_test::Rows;
 
 std::vector<double> ReadAllInstants(stream::InstantSource& source)
 {
