@@ -25,6 +25,7 @@ PACKAGES=(
   dpkg-dev                # dpkg-shlibdeps for the Debian package
   sox                     # the stream tests make sound files with a standard tool
   libsndfile1-dev         # sound files read as streams
+  python3-numpy           # the npy tests save arrays with numpy itself
 )
 PACKAGES+=("${VARNELLO_EXTRA_PACKAGES[@]:-}")
 

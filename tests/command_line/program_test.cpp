@@ -906,6 +906,78 @@ TEST_F(InputRenderTest, ANpyArrayThroughAPipeAndAOneDArrayAsAStream)
     EXPECT_EQ(ReadBytes(dir_ / "s1.png"), ReadBytes(dir_ / "s2.png"));
 }
 
+// Arrays saved by numpy itself give the pictures of the same values that numpy
+// writes raw as little-endian float32 with tofile, byte for byte: float32 in
+// C order and float64 in Fortran order as sweeps, int16 in one dimension as a
+// triggered stream.
+TEST_F(InputRenderTest, ArraysSavedByNumpyGiveThePicturesOfTheSameValuesAsF32)
+{
+    process::Options python;
+    python.arguments = {"/usr/bin/python3", "-c", R"(
+import sys
+import numpy as np
+folder = sys.argv[1]
+def save(name, array):
+    np.save(folder + '/' + name + '.npy', array)
+    array.astype('<f4').tofile(folder + '/' + name + '.f32')
+r = np.arange(37)[:, None]
+save('c', (np.sin(0.05 * np.arange(123) + 0.3 * r) * (0.5 + 0.01 * r)).astype(np.float32))
+steps = 1 - np.exp(-np.arange(250) / 30.0) + 0.02 * np.arange(29)[:, None]
+save('fortran', np.asfortranarray(steps.astype(np.float32).astype(np.float64)))
+save('stream', (12000 * np.sin(0.07 * np.arange(4000))).astype(np.int16))
+)",
+                        dir_.string()};
+    const process::Result saved = process::Run(python, 60s);
+    ASSERT_EQ(saved.exitStatus, 0) << "numpy saves the arrays: " << saved.err;
+    WriteBytes(dir_ / "none.f32", {});
+    ASSERT_EQ(
+        Render("none.png", {"--input", (dir_ / "none.f32").string(), "--format", "f32", "--samples", "9"})
+            .exitStatus,
+        0);
+    const std::vector<std::uint8_t> noSweeps = ReadBytes(dir_ / "none.png");
+
+    struct Case {
+        const char* name;
+        const char* header;                   // what numpy's header says of the array
+        std::vector<std::string> options;     // of both renders
+        std::vector<std::string> f32Options;  // of the f32 render alone: a 2-D array's row length
+    };
+    const Case cases[] = {
+        {"c",
+         "{'descr': '<f4', 'fortran_order': False, 'shape': (37, 123), }",
+         {"--range", "-1:1"},
+         {"--samples", "123"}},
+        {"fortran",
+         "{'descr': '<f8', 'fortran_order': True, 'shape': (29, 250), }",
+         {"--range", "-0.25:1.75"},
+         {"--samples", "250"}},
+        {"stream",
+         "{'descr': '<i2', 'fortran_order': False, 'shape': (4000,), }",
+         {"--samples", "100", "--trigger", "rising:0", "--range", "-15000:15000"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path npy = dir_ / (std::string(c.name) + ".npy");
+        const std::vector<std::uint8_t> bytes = ReadBytes(npy);
+        ASSERT_NE(std::string(bytes.begin(), bytes.end()).find(c.header), std::string::npos);
+        std::vector<std::string> fromNpy = {"--input", npy.string()};
+        fromNpy.insert(fromNpy.end(), c.options.begin(), c.options.end());
+        std::vector<std::string> fromF32 = {"--input", (dir_ / (std::string(c.name) + ".f32")).string(),
+                                            "--format", "f32"};
+        fromF32.insert(fromF32.end(), c.f32Options.begin(), c.f32Options.end());
+        fromF32.insert(fromF32.end(), c.options.begin(), c.options.end());
+        const process::Result npyRender = Render("npy.png", fromNpy);
+        ASSERT_EQ(npyRender.exitStatus, 0) << npyRender.err;
+        EXPECT_EQ(npyRender.err, "");
+        const process::Result f32Render = Render("f32.png", fromF32);
+        ASSERT_EQ(f32Render.exitStatus, 0) << f32Render.err;
+        const std::vector<std::uint8_t> picture = ReadBytes(dir_ / "npy.png");
+        EXPECT_NE(picture, noSweeps);
+        EXPECT_EQ(picture, ReadBytes(dir_ / "f32.png"));
+    }
+}
+
 struct NpyUsageCase {
     const char* name;
     std::string bytes;
