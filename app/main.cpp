@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "app/command_line/display_connection.h"
 #include "app/window/form1.h"
 #include "app/window/trigger_controls.h"
+#include "app/window/time_axis.h"
 #include "app/window/window_input.h"
 #include "app/files/palette_option.h"
 #include "app/render/render_command.h"
@@ -37,6 +39,21 @@ std::string ProgramFolder()
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : self.parent_path().string();
+}
+
+// The window's time settings: --sample-rate, else a sound file's header rate
+// (headerRate, 0 when none); N from --samples; P of an edge trigger.
+WindowTimeSettings SettingsOfInput(const InputOptions& input, double headerRate)
+{
+    WindowTimeSettings settings;
+    settings.rate = input.sampleRate;
+    if (!settings.rate && headerRate > 0)
+        settings.rate = headerRate;
+    settings.unit = input.unit;
+    settings.samples = input.samples;
+    if (const auto* edge = std::get_if<trigger::Edge>(&input.cut.how))
+        settings.pretrigger = edge->pretrigger;
+    return settings;
 }
 
 }  // namespace
@@ -80,6 +97,7 @@ int main(int argc, char** argv)
             return 2;
         }
         WindowTrigger = opened.cutter;
+        WindowTime = SettingsOfInput(*line.input, opened.sampleRate);
         WindowInput =
             std::make_unique<input::LiveInput>(std::move(opened.source), line.input->range, std::cerr);
     }

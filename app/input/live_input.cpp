@@ -37,6 +37,8 @@ LiveInput::Step LiveInput::DrawNext(raster::RowTable picture, std::int32_t& swee
         case SweepSource::Step::Sweep:
             DrawSweep(picture, mapper_, source_->Values(), sweepCount, fade, grid);
             lastLength_ = source_->SweepLength();
+            if (firstLength_ == 0)
+                firstLength_ = lastLength_;
             ++drawn_;
             return Step::Drawn;
         case SweepSource::Step::Malformed:

@@ -57,6 +57,9 @@ public:
     // How many samples the last sweep drawn spans (it stays the last one
     // across Restart); 0 before the first.
     std::size_t LastSweepLength() const { return lastLength_; }
+    // How many samples the first sweep ever drawn spans (kept across Restart);
+    // 0 before it.
+    std::size_t FirstSweepLength() const { return firstLength_; }
 
     // The note for the band above the picture, when it has changed since the
     // last call: empty while there is nothing to say; the lines skipped; at the
@@ -76,6 +79,7 @@ private:
     std::int64_t drawn_ = 0;
     std::int64_t skipped_ = 0;
     std::size_t lastLength_ = 0;
+    std::size_t firstLength_ = 0;
     bool ended_ = false;
     bool held_ = false;           // a single sweep was drawn: nothing more until Restart
     bool cannotRestart_ = false;  // Run was pressed after the end of a pipe

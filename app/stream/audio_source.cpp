@@ -199,9 +199,11 @@ OpenedStream OpenAudioStream(const std::string& path, ChannelPick pick)
         return {nullptr, "channel " + std::to_string(pick.FieldsNeeded()) + " is above the " +
                              std::to_string(channels) + (channels == 1 ? " channel of " : " channels of ") +
                              (standardInput ? name : "'" + path + "'")};
+    const double rate = info.samplerate;
     return {std::make_unique<AudioSource>(std::move(fd), std::move(file), info, name, regular,
                                           static_cast<std::uint64_t>(status.st_size), pick),
-            {}};
+            {},
+            rate > 0 ? rate : 0.0};
 }
 
 }  // namespace stream

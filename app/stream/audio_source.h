@@ -15,7 +15,8 @@ namespace stream {
 // Opens `path` (or standard input for "-") and reads its header, which waits
 // for a FIFO's writer and for the header's bytes. Fails, with one line naming
 // the input, when it cannot be opened, when libsndfile rejects the header, or
-// when a picked channel is above the header's channel count.
+// when a picked channel is above the header's channel count. The stream's
+// sampleRate is the header's rate (0 when the header gives none above 0).
 OpenedStream OpenAudioStream(const std::string& path, ChannelPick pick);
 
 }  // namespace stream

@@ -20,6 +20,7 @@ struct StreamOptions {
 struct OpenedStream {
     std::unique_ptr<InstantSource> source;  // null when `error` says why
     std::string error;                      // one line, naming the input
+    double sampleRate = 0.0;                // samples per second from a sound file's header; 0: not known
 };
 
 // Opens the input. Fails (a usage error) when it cannot be opened, when a sound

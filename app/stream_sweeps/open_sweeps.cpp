@@ -59,9 +59,10 @@ OpenedSweeps OpenSweeps(const InputOptions& options)
     });
     if (!opened.source)
         return {nullptr, opened.error};
+    const double rate = opened.sampleRate;
     auto cut = std::make_unique<CutStream>(std::move(opened.source), options.cut);
     trigger::SweepCutter* cutter = &cut->Cutter();
-    return {std::move(cut), "", cutter};
+    return {std::move(cut), "", cutter, rate};
 }
 
 }  // namespace stream_sweeps

@@ -15,6 +15,7 @@ struct OpenedSweeps {
     std::unique_ptr<input::SweepSource> source;  // null when `error` says why
     std::string error;                           // one line: a usage error
     trigger::SweepCutter* cutter = nullptr;      // of a stream, owned by `source`; else null
+    double sampleRate = 0.0;                     // a sound file's rate from its header; 0: not known
 };
 
 // Opens `options.path` and reads it as `options` say. Fails when it cannot be

@@ -9,6 +9,7 @@
 #include "app/sweep/step_signal.h"
 #include "app/window/stop_flag.h"
 #include "app/window/sweep_loop.h"
+#include "app/window/time_axis.h"
 #include "app/window/trigger_controls.h"
 #include "app/window/window_input.h"
 
@@ -61,9 +62,10 @@ void TForm1::FormCreate(TObject*)
     AddPictureAccess(*this);
 }
 
-// Run: the scale on the window, then sweeps until Stop or closing (or the end
-// of the input). After the end of the input, Run reads a file again from its
-// start; a pipe cannot be, and Run only says so.
+// Run: the scale (and, with a sample rate, the time axis) on the window, then
+// sweeps until Stop or closing (or the end of the input). After the end of the
+// input, Run reads a file again from its start; a pipe cannot be, and Run only
+// says so.
 void TForm1::Button1Click(TObject*)
 {
     if (WindowInput && WindowInput->Ended() && !WindowInput->Restart()) {
@@ -74,7 +76,8 @@ void TForm1::Button1Click(TObject*)
     StopFlag = 0;
     Button2->SetFocus();
     SweepCount = 0;
-    DrawScale(*Canvas(), WindowInput ? WindowInput->Range() : input::kDefaultRange);
+    DrawScale(*Canvas(), WindowInput ? WindowInput->Range() : input::kDefaultRange, WindowTime.unit);
+    DrawTimeAxis(*Canvas());
     RunSweeps(*xmg);
     // The input has ended (not stopped): idle again, with the focus on Run.
     if (WindowInput && WindowInput->Ended() && StopFlag == 0)

@@ -5,6 +5,7 @@
 #include "app/window/band.h"
 #include "app/window/form1.h"
 #include "app/window/readout_text.h"
+#include "app/window/time_axis.h"
 #include "app/window/window_input.h"
 
 namespace {
@@ -56,7 +57,8 @@ public:
         const int intensity = xmg.Rows[0].data()[y][j];
         const input::ValueRange range = WindowInput ? WindowInput->Range() : input::kDefaultRange;
         const std::size_t length = WindowInput ? WindowInput->LastSweepLength() : 0;
-        SetCaption(ReadoutText(j, y, intensity, range, length));
+        SetCaption(ReadoutText(j, y, intensity, range, length,
+                               ReadoutUnits{.unit = WindowTime.unit, .time = WindowTimeBase()}));
         Arrange();
     }
 
@@ -113,8 +115,9 @@ void AddPointerReadout(TForm1& form)
         if (readout)
             readout->PointerGone();
     };
-    form.xmg->OnPaint = [](TObject*) {
+    form.xmg->OnPaint = [&form](TObject*) {
         RenewTriggerState();
+        ShowTimeAxisWhenKnown(*form.Canvas());
         if (readout)
             readout->Renew();
     };

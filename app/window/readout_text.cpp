@@ -64,9 +64,15 @@ std::string RowValueText(std::int32_t y, const input::ValueRange& range)
 }
 
 std::string ReadoutText(std::int32_t j, std::int32_t y, int intensity, const input::ValueRange& range,
-                        std::size_t sweepLength)
+                        std::size_t sweepLength, const ReadoutUnits& units)
 {
-    std::string text = "Value " + RowValueText(y, range) + ", column " + std::to_string(j);
+    std::string text = "Value " + RowValueText(y, range);
+    if (!units.unit.empty())
+        text += " " + units.unit;
+    if (units.time)
+        text += ", time " + time_axis::ColumnTimeText(j, *units.time) + " " +
+                time_axis::TimeLabels(*units.time).unit;
+    text += ", column " + std::to_string(j);
     if (sweepLength > 0) {
         // Neighbouring columns lie (N - 1) / 599 apart.
         const int decimals =

@@ -22,9 +22,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/input/value_range.h"
+#include "app/window/time_labels.h"
 
 // The value at the centre of row y (0 .. 399). Precondition: range.lo < range.hi, both finite.
 double RowValue(std::int32_t y, const input::ValueRange& range);
@@ -32,7 +34,15 @@ double RowValue(std::int32_t y, const input::ValueRange& range);
 // RowValue written as the readout writes it.
 std::string RowValueText(std::int32_t y, const input::ValueRange& range);
 
+// What the readout adds with --unit and a sample rate: the unit after the
+// value, and the time of the column (time_labels.h) in the time axis's unit
+// after it: "Value +0.250 V, time -1.250 ms, column 120, intensity 37".
+struct ReadoutUnits {
+    std::string unit;                         // empty: none
+    std::optional<time_axis::TimeBase> time;  // nullopt: no time
+};
+
 // The readout of pixel (j, y) of intensity `intensity` (0 .. 255); sweepLength:
 // the length of the last sweep of the user's input, 0 for none (no position).
 std::string ReadoutText(std::int32_t j, std::int32_t y, int intensity, const input::ValueRange& range,
-                        std::size_t sweepLength);
+                        std::size_t sweepLength, const ReadoutUnits& units = {});

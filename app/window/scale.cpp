@@ -59,7 +59,7 @@ AnsiString ChooseLabelFace(TCanvas& canvas)
     return chosen;
 }
 
-void DrawScale(TCanvas& canvas, const input::ValueRange& range)
+void DrawScale(TCanvas& canvas, const input::ValueRange& range, const std::string& unit)
 {
     // Lines end one pixel short of their end point.
     canvas.MoveTo(50, 40);
@@ -73,31 +73,36 @@ void DrawScale(TCanvas& canvas, const input::ValueRange& range)
         canvas.LineTo(51, 40 + 10 * k);
     }
     canvas.Brush.Style = bsClear;
+    // Labels end where the ink of "+1.50" ends at its place.
+    const int right = kLabels[0].x + canvas.TextInkBounds(kLabels[0].text).Right;
+    std::string note;
     if (range == input::kDefaultRange) {
         for (const ScaleLabel& label : kLabels)
             canvas.TextOut(label.x, label.y, label.text);
-        return;
+    } else {
+        const auto fits = [&](const std::string& text) {
+            const TRect ink = canvas.TextInkBounds(text);
+            return right - ink.Right + ink.Left >= 0;
+        };
+        const ScaleLabelSet labels = ScaleLabels(range, fits);
+        for (int k = 0; k < kScaleLabels; ++k)
+            canvas.TextOut(right - canvas.TextInkBounds(labels.texts[k]).Right, kLabels[k].y,
+                           labels.texts[k]);
+        note = labels.note;
     }
-    // Labels end where the ink of "+1.50" ends at its place.
-    const int right = kLabels[0].x + canvas.TextInkBounds(kLabels[0].text).Right;
-    const auto fits = [&](const std::string& text) {
-        const TRect ink = canvas.TextInkBounds(text);
-        return right - ink.Right + ink.Left >= 0;
-    };
-    const ScaleLabelSet labels = ScaleLabels(range, fits);
-    for (int k = 0; k < kScaleLabels; ++k)
-        canvas.TextOut(right - canvas.TextInkBounds(labels.texts[k]).Right, kLabels[k].y, labels.texts[k]);
-    if (labels.note.empty())
+    if (!unit.empty())
+        note = note.empty() ? unit : note + " " + unit;
+    if (note.empty())
         return;
-    const TRect ink = canvas.TextInkBounds(labels.note);
+    const TRect ink = canvas.TextInkBounds(note);
     if (right - ink.Right + ink.Left >= 0) {
         // Right-aligned with the labels, its ink ending kNoteGap rows above the top label's cell.
-        canvas.TextOut(right - ink.Right, kLabels[0].y - kNoteGap - ink.Bottom, labels.note);
+        canvas.TextOut(right - ink.Right, kLabels[0].y - kNoteGap - ink.Bottom, note);
     } else if (ink.Right - ink.Left <= kPictureLeft) {
         // From column 0, in the same rows.
-        canvas.TextOut(-ink.Left, kLabels[0].y - kNoteGap - ink.Bottom, labels.note);
+        canvas.TextOut(-ink.Left, kLabels[0].y - kNoteGap - ink.Bottom, note);
     } else {
         // From column 0 rightward, above the band's line.
-        canvas.TextOut(-ink.Left, kBandLineTop - 1 - ink.Bottom, labels.note);
+        canvas.TextOut(-ink.Left, kBandLineTop - 1 - ink.Bottom, note);
     }
 }

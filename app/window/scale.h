@@ -6,6 +6,8 @@
 // lies on window row 340 - 200 w. The scale belongs to no picture: a repaint of
 // the window by the window system takes it away.
 
+#include <string>
+
 #include "app/input/value_range.h"
 #include "platform/system.h"
 
@@ -19,8 +21,11 @@ class TCanvas;
 // offset or a power of ten have their note above the top label, in the corner
 // left of the band's line (columns 0 .. 59), or, when wider, from column 0
 // rightward above the band's line (rows 0 .. 10).
+// A unit (--unit) follows the note after a space, or stands alone where the
+// note would ("V", "×1e-3 +1000 mV").
 // Cost: up to 40 text layouts.
-void DrawScale(TCanvas& canvas, const input::ValueRange& range = input::kDefaultRange);
+void DrawScale(TCanvas& canvas, const input::ValueRange& range = input::kDefaultRange,
+               const std::string& unit = {});
 
 // Column of the ticks' left end: every label must end before it.
 inline constexpr int kTickLeft = 40;
