@@ -151,6 +151,22 @@ TEST_P(ReadoutTextTest, IsTheLineWorkedOutByHand)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadoutTextTest, ::testing::ValuesIn(kLineCases), test_support::CaseName());
 
+// --unit after the value, and with a sample rate the column's time in the time
+// axis's unit: column 0 of 480-sample sweeps at 48 kHz with 48 before the
+// crossing is -1 ms, columns 0.0167 ms apart (two decimals).
+TEST(ReadoutUnitsTest, UnitAfterTheValueAndTheColumnsTime)
+{
+    const time_axis::TimeBase base{.rate = 48000, .samples = 480, .pretrigger = 48};
+    EXPECT_EQ(ReadoutText(0, 150, 37, {}, 0, ReadoutUnits{.unit = "V", .time = base}),
+              "Value +0.250 V, time -1.00 ms, column 0, intensity 37");
+    EXPECT_EQ(ReadoutText(0, 150, 37, {}, 0, ReadoutUnits{.unit = "µV"}),
+              "Value +0.250 µV, column 0, intensity 37");
+    EXPECT_EQ(ReadoutText(599, 150, 37, {}, 480, ReadoutUnits{.time = base}),
+              "Value +0.250, time 8.98 ms, column 599 (position 479.0 of 480 values), intensity 37");
+    EXPECT_EQ(ReadoutText(0, 150, 37, {}, 0, ReadoutUnits{}), "Value +0.250, column 0, intensity 37")
+        << "without either option, the line as before";
+}
+
 double ReadBack(const std::string& text)
 {
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);

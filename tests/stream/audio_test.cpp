@@ -81,6 +81,7 @@ TEST_P(SoundFiles, ReadOneChannelWhileWatchingAnother)
 
     stream::OpenedStream opened = OpenStream(Options(path));
     ASSERT_TRUE(opened.source) << opened.error;
+    EXPECT_EQ(opened.sampleRate, 8000.0) << "the header's rate";
     stream::InstantSource& source = *opened.source;
     EXPECT_EQ(source.Name(), path);
     EXPECT_EQ(source.Size(), ReadAll(path).size());
