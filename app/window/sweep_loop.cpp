@@ -46,8 +46,9 @@ using Step = input::LiveInput::Step;
 // chosen now, and the picture handed to the image control once after them
 // (which converts it when it next paints, at most once per screen frame). The
 // program's own sweeps are always Drawn. The row table is taken anew for
-// every sweep: a new palette between two sweeps replaces it.
-Step DrawSweepsAndShow(TXImage3& xmg, std::int64_t count = 1)
+// every sweep: a new palette between two sweeps replaces it. `drawn`, when
+// given, tells whether any sweep was drawn.
+Step DrawSweepsAndShow(TXImage3& xmg, std::int64_t count = 1, bool* drewAny = nullptr)
 {
     Step step = Step::Drawn;
     bool drawn = false;
@@ -63,6 +64,8 @@ Step DrawSweepsAndShow(TXImage3& xmg, std::int64_t count = 1)
         ShowInputNote();
     if (drawn)
         xmg.Canvas()->Draw(0, 0, xmg.Bmp[0].get());
+    if (drewAny)
+        *drewAny = drawn;
     return step;
 }
 
@@ -79,6 +82,14 @@ SweepSchedule schedule;
 constexpr std::chrono::nanoseconds kLeastGroupSpan = kPaintFrame + std::chrono::milliseconds(1);
 constexpr std::chrono::nanoseconds kMostGroupSpan = kPaintFrame + kPaintWaitForDraw;
 constexpr std::int64_t kMostSweepsPerPass = 256;
+
+// An input that has run dry after a sweep is read again after this long (two
+// screen frames), and all that arrived meanwhile drawn and shown at once: a
+// stream that arrives in small pieces (a sound card's, every 10 ms) is shown
+// once per read, not once per piece, and wakes the window 30 times a second.
+constexpr std::chrono::nanoseconds kInputFrame = 2 * kPaintFrame;
+// Most sweeps drawn at one read of such an input before messages have a turn.
+constexpr std::int64_t kMostSweepsPerRead = 64;
 
 // Holds a paced loop until its next group of sweeps is due, dispatching
 // messages and sleeping between them. A new rate restarts the schedule, so
@@ -124,50 +135,57 @@ void RunSweeps(TXImage3& xmg)
         ~EndOfLoop() { loopRunning = false; }
     } endOfLoop;
     schedule.Restart(SweepRate, SweepSchedule::Clock::now());
-    // When the last sweep was drawn: a stream that arrives in small pieces
-    // (a sound card's every 10 ms) is read once a frame, not once a piece.
+    // Whether a sweep was drawn since the loop last slept on a quiet input, and when.
+    bool drewSinceWait = last == Step::Drawn;
     SweepSchedule::Clock::time_point lastDrawn = SweepSchedule::Clock::now();
-    bool drewBefore = last == Step::Drawn;
+    const auto drawn = [&](bool any) {
+        if (!any)
+            return;
+        drewSinceWait = true;
+        lastDrawn = SweepSchedule::Clock::now();
+    };
     for (;;) {
         // The end of the input ends the loop without a fade: the picture stays.
         if (last == Step::Ended)
             return;
-        if (last == Step::Drawn) {
-            lastDrawn = SweepSchedule::Clock::now();
-            drewBefore = true;
-        }
-        // A quiet input right after a sweep: what arrives before the next frame
-        // can be shown no sooner, so it is read then, all at once.
-        if (last == Step::Quiet && drewBefore) {
-            drewBefore = false;
-            WaitForMessages(lastDrawn + kPaintFrame);
-            if (StopFlag == 1)
-                return;
-            last = DrawSweepsAndShow(xmg);
-            continue;
-        }
-        // A quiet input: sleep until data or a message arrives, or until the
-        // band's line about the trigger is due to say that it waits.
         if (last == Step::Quiet) {
-            if (const auto due = TriggerStateDue()) {
+            if (drewSinceWait) {
+                // Dry right after a sweep: what arrives before the next read
+                // is drawn then, all at once.
+                drewSinceWait = false;
+                const SweepSchedule::Clock::time_point next = lastDrawn + kInputFrame;
+                while (StopFlag == 0 && SweepSchedule::Clock::now() < next)
+                    WaitForMessages(next);
+            } else if (const auto due = TriggerStateDue()) {
+                // Sleep until data or a message arrives, or until the band's
+                // line about the trigger is due to say that it waits.
                 WaitForMessagesOrData(WindowInput->Descriptor(), *due);
                 RenewTriggerState();
             } else {
                 WaitForMessagesOrData(WindowInput->Descriptor());
             }
-        } else
-            Application->ProcessMessages();
+            if (StopFlag == 1)
+                return;
+            // At a chosen rate one sweep, whose pace the schedule keeps from
+            // there on; unlimited, all that has arrived.
+            bool any = false;
+            last = DrawSweepsAndShow(xmg, SweepRate == 0 ? kMostSweepsPerRead : 1, &any);
+            drawn(any);
+            continue;
+        }
+        Application->ProcessMessages();
         if (StopFlag == 1)
             return;
-        // At a chosen rate, wait for the sweeps' time (a quiet input has already
-        // had its turn); unlimited, go straight on.
+        // At a chosen rate, wait for the sweeps' time; unlimited, go straight on.
         std::int64_t count = 1;
-        if (last != Step::Quiet && (SweepRate != 0 || schedule.Rate() != 0)) {
+        if (SweepRate != 0 || schedule.Rate() != 0) {
             count = AwaitNextSweeps();
             if (count == 0)
                 return;
         }
-        last = DrawSweepsAndShow(xmg, count);
+        bool any = false;
+        last = DrawSweepsAndShow(xmg, count, &any);
+        drawn(any);
     }
 }
 
