@@ -1012,7 +1012,7 @@ const std::string kRowsHeader = npy_test::Header(npy_test::Dict("<f4", false, {2
 
 const NpyUsageCase kNpyUsage[] = {
     {"BadMagic",
-     "\x93NUMPX\x01\x00",
+     std::string("\x93NUMPX\x01\x00", 8),
      {},
      "cannot read 'PATH' as a .npy array: not a numpy .npy file (it does not begin with \\x93NUMPY)"},
     {"ThreeD",

@@ -179,8 +179,9 @@ TEST_P(RangeScaleWindowTest, EveryLabelFitsItsCellAndTheNoteIsShownOnce)
     ASSERT_TRUE(noteInk.isValid()) << "no note";
     EXPECT_GE(noteInk.left(), 0);
     EXPECT_LT(noteInk.bottom(), 35) << "the note reaches the top label";
-    if (noteInk.right() >= 60)
+    if (noteInk.right() >= 60) {
         EXPECT_LT(noteInk.bottom(), kBandLineTop) << "a wide note reaches the band's line";
+    }
     // Once: the ink of the whole region is that of one note.
     EXPECT_EQ(InkDifference(shown.copy(noteInk), TextAlone(note, window->font(), background)), "")
         << "the note";
