@@ -172,7 +172,7 @@ TEST(InputSoak, RenderOfAPipedInputStaysFlat)
 
 std::uint64_t StreamSamples()
 {
-    return std::max<std::uint64_t>(1 << 20, Setting("VARNELLO_STREAM_SOAK_SAMPLES", 20'000'000));
+    return std::max<std::uint64_t>(1 << 20, Setting("VARNELLO_STREAM_SOAK_SAMPLES", 200'000'000));
 }
 
 // A triggered stream of s16 samples (a sine of 512 samples a period, from a
