@@ -5,9 +5,8 @@
 // array are timed; the figure is sweeps per second of this thread's CPU time,
 // the fastest of five alternating runs, and the ratio npy / f32 (goal >= 0.9).
 
-#include <time.h>
-
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -55,12 +55,13 @@ std::string Said(std::int64_t line, int held = 0)
 std::vector<Report> Every100Ms(int first, int count, std::int64_t line)
 {
     std::vector<Report> reports;
+    reports.reserve(static_cast<std::size_t>(count));
     for (int n = 0; n < count; ++n)
         reports.push_back({first + 100 * n, line + n});
     return reports;
 }
 
-std::vector<Report> Joined(std::vector<std::vector<Report>> parts)
+std::vector<Report> Joined(const std::vector<std::vector<Report>>& parts)
 {
     std::vector<Report> all;
     for (const auto& part : parts)

@@ -71,7 +71,7 @@ const GoodCase kGood[] = {
      false,
      {4}},
     {"DoubleQuotes",
-     Header("{\"descr\": \"|u1\", \"fortran_order\": False, \"shape\": (1, 1)}"),
+     Header(R"({"descr": "|u1", "fortran_order": False, "shape": (1, 1)})"),
      ElementType::U1,
      false,
      {1, 1}},
@@ -149,7 +149,8 @@ std::string WithDict(const std::string& dict)
 const std::string kNotDict = "the header's dict ";
 
 const BadCase kBad[] = {
-    {"BadMagic", "\x93NUMPZ\x01\x00", "not a numpy .npy file (it does not begin with \\x93NUMPY)"},
+    {"BadMagic", std::string("\x93NUMPZ\x01\x00", 8),
+     "not a numpy .npy file (it does not begin with \\x93NUMPY)"},
     {"TextFile", "1,2,3\n", "not a numpy .npy file (it does not begin with \\x93NUMPY)"},
     {"Version4", std::string("\x93NUMPY\x04\x00", 8),
      "version 4.0 of the .npy format is not read (1.0, 2.0 and 3.0 are)"},
