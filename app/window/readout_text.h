@@ -38,8 +38,8 @@ std::string RowValueText(std::int32_t y, const input::ValueRange& range);
 // value, and the time of the column (time_labels.h) in the time axis's unit
 // after it: "Value +0.250 V, time -1.250 ms, column 120, intensity 37".
 struct ReadoutUnits {
-    std::string unit;                         // empty: none
-    std::optional<time_axis::TimeBase> time;  // nullopt: no time
+    std::string unit = {};                         // empty: none
+    std::optional<time_axis::TimeBase> time = {};  // nullopt: no time
 };
 
 // The readout of pixel (j, y) of intensity `intensity` (0 .. 255); sweepLength:
