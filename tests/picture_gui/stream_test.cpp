@@ -9,6 +9,7 @@
 #include <QTest>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <span>
 #include <sstream>
 #include <variant>
@@ -273,6 +274,43 @@ TEST_F(StreamWindowTest, TheBandSaysWhetherTheTriggerFiresOrWaits)
     });
     EXPECT_TRUE(triggered) << "the band never said the trigger fired";
     EXPECT_TRUE(waiting) << "the band never said the trigger waits: " << Note();
+}
+
+// The stream read from a regular file instead of a pipe.
+class StreamFileWindowTest : public StreamWindowTest {
+protected:
+    void BeforeStart() override
+    {
+        const std::string path = (root_ / "stream.csv").string();
+        std::ofstream(path, std::ios::binary) << TwoChannels(6000);
+        std::vector<std::string> words{"--input", path};
+        const std::vector<std::string> more = Arguments();
+        words.insert(words.end(), more.begin(), more.end());
+        const std::vector<std::string_view> arguments(words.begin(), words.end());
+        const CommandLine line = ParseCommandLine(arguments);
+        ASSERT_EQ(line.error, "");
+        stream_sweeps::OpenedSweeps opened = stream_sweeps::OpenSweeps(*line.input);
+        ASSERT_EQ(opened.error, "");
+        WindowTrigger = opened.cutter;
+        WindowInput =
+            std::make_unique<input::LiveInput>(std::move(opened.source), line.input->range, messages_);
+    }
+};
+
+// Run after the end of a file reads the stream again from its start, the scan
+// as at the start: the same sweeps again, the same count.
+TEST_F(StreamFileWindowTest, RunAfterTheEndReadsTheStreamAgainFromItsStart)
+{
+    RunWhile([] { return false; });
+    ASSERT_TRUE(WindowInput->Ended());
+    const std::int64_t first = WindowInput->SweepsDrawn();
+    EXPECT_EQ(first, SweepsOf(TwoChannels(6000)));
+    const std::string note = Note();
+    RunWhile([] { return false; });
+    ASSERT_TRUE(WindowInput->Ended());
+    EXPECT_EQ(WindowInput->SweepsDrawn(), first);
+    EXPECT_EQ(Note(), note);
+    EXPECT_EQ(WindowTrigger->InstantsRead(), 6000);
 }
 
 class AutoWindowTest : public StreamWindowTest {
