@@ -16,6 +16,7 @@
 #include "app/window/band.h"
 #include "app/window/scale.h"
 #include "input_window.h"
+#include "text_ink.h"
 #include "platform/testing.h"
 #include "support/case_name.h"
 
@@ -72,44 +73,6 @@ class RangeScaleWindowTest : public InputWindowTest, public ::testing::WithParam
 protected:
     input::ValueRange Range() const override { return GetParam().range; }
 };
-
-// The ink of `text` in `font`, drawn apart on `background`.
-QImage TextAlone(const QString& text, const QFont& font, QRgb background)
-{
-    QImage alone(200, 40, QImage::Format_RGB32);
-    alone.fill(background);
-    {
-        QPainter painter(&alone);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QPoint(10, 30), text);
-    }
-    QRect ink;
-    for (int y = 0; y < alone.height(); ++y)
-        for (int x = 0; x < alone.width(); ++x)
-            if (alone.pixel(x, y) != background)
-                ink |= QRect(x, y, 1, 1);
-    return alone.copy(ink);
-}
-
-// Where two inks first differ by more than the rounding of antialiased edges
-// drawn on surfaces of different formats; empty when they do not.
-std::string InkDifference(const QImage& a, const QImage& b)
-{
-    constexpr int kTolerance = 8;
-    if (a.size() != b.size())
-        return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
-               std::to_string(b.width()) + "x" + std::to_string(b.height());
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > kTolerance || std::abs(qGreen(p) - qGreen(q)) > kTolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > kTolerance)
-                return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    return {};
-}
 
 TEST_P(RangeScaleWindowTest, EveryLabelFitsItsCellAndTheNoteIsShownOnce)
 {
